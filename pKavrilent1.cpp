@@ -1,0 +1,10 @@
+#include "platform/Application.h"
+#include "uKavrilent1.h"
+
+int main(int argc, char* argv[])
+{
+    Application->Initialize(argc, argv);
+    Application->CreateForm(Form1);
+    Application->Run();
+    return Application->ExitCode();
+}

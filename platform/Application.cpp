@@ -1,0 +1,186 @@
+#include "Application.h"
+
+#include "QtGraphics.h"
+#include "X11Window.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QTranslator>
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+TApplication theApplication;
+
+// While the window system comes up, Qt's own messages are held back: if it
+// cannot come up, one clear line says why instead of Qt's abort.
+bool startingUp = false;
+QtMessageHandler qtHandler = nullptr;
+QList<std::pair<QtMsgType, QString>> heldMessages;
+const char* programName = "pKavrilent1";
+
+void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (!startingUp) {
+        qtHandler(type, context, message);
+        return;
+    }
+    if (type == QtFatalMsg) {
+        const char* display = std::getenv("DISPLAY");
+        std::fprintf(stderr, "%s: cannot open a display%s%s%s: no window system is reachable\n", programName,
+                     display ? " (DISPLAY=" : "", display ? display : "", display ? ")" : "");
+        std::fflush(stderr);
+        std::_Exit(EXIT_FAILURE);
+    }
+    heldMessages.append({type, message});
+}
+
+void preferX11()
+{
+    // The window hints this program relies on are X11's; under Wayland it
+    // runs through XWayland unless the user chose a platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+void loadGermanTexts(QApplication* app)
+{
+    // The program speaks German whatever the desktop's language: Qt's own
+    // texts (context menus, dialog buttons) too.
+    auto* translator = new QTranslator(app);
+    if (translator->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+} // namespace
+
+TApplication* Application = &theApplication;
+
+TShowState ParseShowState(const char* Code)
+{
+    if (!Code || !*Code)
+        return TShowState::Normal;
+    const char* end = Code + std::strlen(Code);
+    unsigned value = 0;
+    // Digits only: no sign, no blanks, nothing after them, no overflow.
+    if (*Code < '0' || *Code > '9')
+        return TShowState::Normal;
+    const auto [ptr, ec] = std::from_chars(Code, end, value);
+    if (ec != std::errc() || ptr != end)
+        return TShowState::Normal;
+    switch (value) {
+    case 3: return TShowState::Maximized;
+    case 7: return TShowState::Minimized;
+    default: return TShowState::Normal;
+    }
+}
+
+String TitleFromFileName(const String& FileName)
+{
+    String base = FileName.substr(FileName.find_last_of('/') + 1);
+    base = base.substr(0, base.find('.'));
+    for (size_t i = 1; i < base.size(); ++i)
+        if (base[i] >= 'A' && base[i] <= 'Z')
+            base[i] = char(base[i] - 'A' + 'a');
+    return base;
+}
+
+TApplication::TApplication()
+    : TComponent(nullptr)
+{
+}
+
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize(int& argc, char** argv)
+{
+    if (argc > 0 && argv[0])
+        FTitle = TitleFromFileName(argv[0]);
+    if (QApplication::instance())
+        return;
+    preferX11();
+    qtHandler = qInstallMessageHandler(startupMessageHandler);
+    startingUp = true;
+    auto* app = new QApplication(argc, argv);
+    startingUp = false;
+    for (const auto& [type, message] : std::as_const(heldMessages))
+        qtHandler(type, QMessageLogContext(), message);
+    heldMessages.clear();
+    FOwnsQApplication = true;
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    loadGermanTexts(app);
+}
+
+void TApplication::Run()
+{
+    if (!FFailed && FMainForm) {
+        QWidget* window = FMainForm->Widget();
+        vcl::x11::setIconName(window, vcl::qs(FTitle));
+        FMainForm->Show(ParseShowState(std::getenv("STARTUP_SHOW_STATE")));
+        if (!FTerminated)
+            FExitCode = QApplication::exec();
+    }
+    Finalize();
+}
+
+void TApplication::Terminate()
+{
+    FTerminated = true;
+    QCoreApplication::quit();
+}
+
+void TApplication::Dispatch(const std::function<void()>& Handler)
+{
+    try {
+        Handler();
+    } catch (const std::exception& e) {
+        ShowException(e);
+    } catch (...) {
+        ShowException(std::runtime_error("Unbekannter Fehler"));
+    }
+}
+
+void TApplication::ShowException(const std::exception& E)
+{
+    QMessageBox::critical(QApplication::activeWindow(), vcl::qs(FTitle), QString::fromUtf8(E.what()));
+}
+
+void TApplication::HelpContext(int)
+{
+    // No help file is installed with the program; a help context leads nowhere.
+}
+
+bool TApplication::Guard(const std::function<void()>& Step)
+{
+    try {
+        Step();
+        return true;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", programName, e.what());
+        FFailed = true;
+        FExitCode = EXIT_FAILURE;
+        if (FOwnsQApplication)
+            QMessageBox::critical(nullptr, vcl::qs(FTitle), QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+void TApplication::Finalize()
+{
+    FMainForm = nullptr;
+    DestroyComponents();
+    if (FOwnsQApplication) {
+        delete QCoreApplication::instance();
+        FOwnsQApplication = false;
+    }
+}

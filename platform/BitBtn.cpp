@@ -1,0 +1,118 @@
+#include "BitBtn.h"
+
+#include "Application.h"
+#include "Form.h"
+#include "QtGraphics.h"
+
+#include <QEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace {
+
+class ButtonWidget : public QPushButton
+{
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        // Enter clicks the focused button; a plain window has no default button.
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            if (event->modifiers() & ~Qt::KeypadModifier) {
+                event->ignore();
+                return;
+            }
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+
+    bool event(QEvent* event) override
+    {
+        // The caption's Alt key clicks at once, as it reads.
+        if (event->type() == QEvent::Shortcut) {
+            click();
+            return true;
+        }
+        return QPushButton::event(event);
+    }
+};
+
+ButtonWidget* button(const TControl* c) { return static_cast<ButtonWidget*>(c->Widget()); }
+
+const char* glyphName(TBitBtnKind kind)
+{
+    switch (kind) {
+    case TBitBtnKind::bkRetry: return "retry";
+    case TBitBtnKind::bkCancel: return "cancel";
+    case TBitBtnKind::bkHelp: return "help";
+    case TBitBtnKind::bkClose: return "close";
+    case TBitBtnKind::bkCustom: break;
+    }
+    return nullptr;
+}
+
+QIcon glyph(TBitBtnKind kind)
+{
+    QIcon icon;
+    if (const char* name = glyphName(kind))
+        for (int size : {16, 24, 32})
+            icon.addFile(QStringLiteral(":/glyphs/glyph-%1-%2.png").arg(QLatin1String(name)).arg(size),
+                         QSize(size, size));
+    return icon;
+}
+
+} // namespace
+
+TBitBtn::TBitBtn(TComponent* AOwner)
+    : TControl(AOwner, new ButtonWidget, TColor::clBtnFace)
+{
+    ButtonWidget* w = button(this);
+    w->setFocusPolicy(Qt::StrongFocus);
+    w->setAutoDefault(false);
+    w->setIconSize(QSize(16, 16));
+    QObject::connect(w, &QPushButton::clicked, w, [this] { Click(); });
+}
+
+void TBitBtn::SetText(const String& Value)
+{
+    FCaptionStored = true;
+    TControl::SetText(Value);
+    UpdateCaption();
+}
+
+void TBitBtn::SetKind(TBitBtnKind Value)
+{
+    FKind = Value;
+    button(this)->setIcon(glyph(FKind));
+    UpdateCaption();
+}
+
+void TBitBtn::UpdateCaption()
+{
+    // A close button without a caption of its own shows the desktop's word.
+    if (!FCaptionStored && FKind == TBitBtnKind::bkClose)
+        TControl::SetText("&Schließen");
+    button(this)->setText(vcl::qs(Text()));
+}
+
+void TBitBtn::Click()
+{
+    Application->Dispatch([this] {
+        if (FKind == TBitBtnKind::bkClose) {
+            if (TForm* form = ParentForm())
+                form->Close();
+            return;
+        }
+        if (FKind == TBitBtnKind::bkHelp) {
+            for (const TControl* c = this; c; c = c->Parent())
+                if (c->HelpContext()) {
+                    Application->HelpContext(c->HelpContext());
+                    return;
+                }
+        }
+        if (FOnClick)
+            FOnClick(this);
+    });
+}

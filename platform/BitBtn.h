@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Controls.h"
+
+// The kind of a button decides its picture and some of its behaviour.
+enum class TBitBtnKind {
+    bkCustom,
+    bkRetry,  // recompute
+    bkCancel, // the window's cancel button: Esc clicks it
+    bkHelp,   // looks for a help context before calling its handler
+    bkClose,  // closes its window on a click
+};
+
+// A push button with a picture left of its caption.
+class TBitBtn : public TControl
+{
+public:
+    static constexpr const char* ClassName = "TBitBtn";
+    explicit TBitBtn(TComponent* AOwner);
+
+    void SetText(const String& Value) override;
+    TBitBtnKind Kind() const { return FKind; }
+    void SetKind(TBitBtnKind Value);
+    bool Cancel() const { return FKind == TBitBtnKind::bkCancel; }
+    const TNotifyEvent& OnClick() const { return FOnClick; }
+    void SetOnClick(TNotifyEvent Value) { FOnClick = std::move(Value); }
+    bool TakesFocus() const override { return true; }
+
+    // What a mouse click, Space, Enter or the caption's Alt key does.
+    void Click();
+
+private:
+    void UpdateCaption();
+
+    TBitBtnKind FKind = TBitBtnKind::bkCustom;
+    bool FCaptionStored = false;
+    TNotifyEvent FOnClick;
+};

@@ -1,0 +1,140 @@
+#include "Dialogs.h"
+
+#include "QtGraphics.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+struct DialogKind
+{
+    const char* title;
+    QStyle::StandardPixmap icon;
+};
+
+DialogKind dialogKind(TMsgDlgType type)
+{
+    switch (type) {
+    case mtWarning: return {"Warnung", QStyle::SP_MessageBoxWarning};
+    case mtError: return {"Fehler", QStyle::SP_MessageBoxCritical};
+    case mtInformation: return {"Informationen", QStyle::SP_MessageBoxInformation};
+    case mtConfirmation: return {"Bestätigen", QStyle::SP_MessageBoxQuestion};
+    }
+    return {"", QStyle::SP_MessageBoxInformation};
+}
+
+struct ButtonKind
+{
+    TMsgDlgBtn button;
+    const char* caption;
+    TModalResult result;
+};
+
+const ButtonKind buttonKinds[] = {
+    {mbYes, "&Ja", mrYes},
+    {mbNo, "&Nein", mrNo},
+    {mbOK, "OK", mrOk},
+    {mbCancel, "Abbrechen", mrCancel},
+};
+
+// The widest a line may be before it wraps: half the screen.
+int wrapWidth(const QScreen* screen)
+{
+    return screen ? screen->geometry().width() / 2 : 512;
+}
+
+} // namespace
+
+int MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int)
+{
+    const DialogKind kind = dialogKind(DlgType);
+    QWidget* owner = QApplication::activeWindow();
+    QDialog dialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    dialog.setObjectName(QStringLiteral("MessageDialog"));
+    dialog.setWindowTitle(QString::fromUtf8(kind.title));
+    dialog.setWindowModality(Qt::ApplicationModal);
+
+    const QString text = vcl::qs(Msg).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+
+    auto* icon = new QLabel(&dialog);
+    icon->setObjectName(QStringLiteral("MessageIcon"));
+    const int iconSize = dialog.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &dialog);
+    icon->setPixmap(dialog.style()->standardIcon(kind.icon, nullptr, &dialog).pixmap(iconSize, iconSize));
+    icon->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+
+    auto* label = new QLabel(text, &dialog);
+    label->setObjectName(QStringLiteral("MessageText"));
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, vcl::textWidth(label->font(), line));
+    const int limit = wrapWidth(screen);
+    if (widest > limit) {
+        label->setWordWrap(true);
+        label->setFixedWidth(limit);
+    }
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    std::vector<TMsgDlgBtn> wanted(Buttons);
+    if (wanted.empty())
+        wanted.push_back(mbOK);
+    // With a single button, that button is also the answer to Esc and to the
+    // close box.
+    int result = mrCancel;
+    if (wanted.size() == 1)
+        for (const ButtonKind& b : buttonKinds)
+            if (b.button == wanted.front())
+                result = b.result;
+    QPushButton* first = nullptr;
+    for (const ButtonKind& b : buttonKinds) {
+        if (std::find(wanted.begin(), wanted.end(), b.button) == wanted.end())
+            continue;
+        auto* button = new QPushButton(QString::fromUtf8(b.caption), &dialog);
+        button->setObjectName(QStringLiteral("MessageButton"));
+        QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, &result, r = b.result] {
+            result = r;
+            dialog.done(r);
+        });
+        buttons->addWidget(button);
+        if (!first)
+            first = button;
+    }
+    buttons->addStretch();
+    first->setDefault(true);
+    first->setFocus();
+
+    auto* grid = new QGridLayout(&dialog);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+    grid->addWidget(icon, 0, 0, Qt::AlignTop);
+    grid->addWidget(label, 0, 1);
+    grid->addLayout(buttons, 1, 0, 1, 2);
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(16);
+
+    dialog.setAccessibleName(dialog.windowTitle());
+    dialog.setAccessibleDescription(text);
+
+    // Centred on the screen; placed before it is shown so that Qt does not
+    // move it over its owner instead.
+    dialog.adjustSize();
+    if (screen) {
+        QRect frame(QPoint(0, 0), dialog.size());
+        frame.moveCenter(screen->geometry().center());
+        dialog.move(frame.topLeft());
+    }
+    dialog.exec();
+    return result;
+}

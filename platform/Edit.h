@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Controls.h"
+
+// A single line of text. With AutoSize on its height follows its font.
+class TEdit : public TControl
+{
+public:
+    static constexpr const char* ClassName = "TEdit";
+    explicit TEdit(TComponent* AOwner);
+
+    String Text() const override;
+    void SetText(const String& Value) override;
+    bool ReadOnly() const;
+    void SetReadOnly(bool Value);
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool Value);
+    bool TakesFocus() const override { return true; }
+
+protected:
+    void ColorChanged() override;
+    void AutoAdjustSize(int& AWidth, int& AHeight) const override;
+    void FontChanged() override;
+
+private:
+    bool FAutoSize = true;
+};

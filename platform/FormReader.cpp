@@ -1,0 +1,707 @@
+#include "FormReader.h"
+
+#include "BitBtn.h"
+#include "Edit.h"
+#include "Form.h"
+#include "GroupBox.h"
+#include "Label.h"
+#include "Memo.h"
+#include "Panel.h"
+#include "QtGraphics.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStringDecoder>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <set>
+
+namespace vcl {
+
+namespace {
+
+// A fault at a line; the reader turns it into an error naming the file.
+struct Fault
+{
+    int line;
+    String message;
+};
+
+String inQuotes(const String& s) { return "'" + s + "'"; }
+
+// ---------------------------------------------------------------------------
+// Reading the text
+
+struct Token
+{
+    enum class Kind { End, Identifier, Integer, String, Symbol };
+    Kind kind = Kind::End;
+    String text;
+    long long integer = 0;
+    int line = 1;
+};
+
+class Lexer
+{
+public:
+    explicit Lexer(const String& text)
+        : m_text(text)
+    {
+    }
+
+    Token next()
+    {
+        skipBlanks();
+        Token t;
+        t.line = m_line;
+        if (m_pos >= m_text.size())
+            return t;
+        const char c = m_text[m_pos];
+        if (isIdentStart(c)) {
+            t.kind = Token::Kind::Identifier;
+            while (m_pos < m_text.size() && (isIdentStart(m_text[m_pos]) || isDigit(m_text[m_pos])
+                                             || m_text[m_pos] == '.'))
+                t.text += m_text[m_pos++];
+            if (t.text.back() == '.' || t.text.find("..") != String::npos)
+                throw Fault{t.line, "malformed name " + inQuotes(t.text)};
+            return t;
+        }
+        if (isDigit(c) || (c == '-' && m_pos + 1 < m_text.size() && isDigit(m_text[m_pos + 1]))) {
+            t.kind = Token::Kind::Integer;
+            const bool negative = c == '-';
+            if (negative)
+                ++m_pos;
+            long long value = 0;
+            while (m_pos < m_text.size() && isDigit(m_text[m_pos])) {
+                value = value * 10 + (m_text[m_pos++] - '0');
+                if (value > std::numeric_limits<int>::max() + 1LL)
+                    throw Fault{t.line, "number out of range"};
+            }
+            if (m_pos < m_text.size() && isIdentStart(m_text[m_pos]))
+                throw Fault{t.line, "malformed number"};
+            t.integer = negative ? -value : value;
+            if (t.integer > std::numeric_limits<int>::max())
+                throw Fault{t.line, "number out of range"};
+            return t;
+        }
+        if (c == '\'') {
+            t.kind = Token::Kind::String;
+            ++m_pos;
+            for (;;) {
+                if (m_pos >= m_text.size() || m_text[m_pos] == '\n')
+                    throw Fault{t.line, "unterminated string"};
+                const char s = m_text[m_pos++];
+                if (s == '\'') {
+                    if (m_pos < m_text.size() && m_text[m_pos] == '\'') {
+                        t.text += '\'';
+                        ++m_pos;
+                        continue;
+                    }
+                    break;
+                }
+                t.text += s;
+            }
+            return t;
+        }
+        if (std::strchr(":=[](),", c)) {
+            t.kind = Token::Kind::Symbol;
+            t.text = String(1, c);
+            ++m_pos;
+            return t;
+        }
+        throw Fault{t.line, "unexpected character " + inQuotes(String(1, c))};
+    }
+
+private:
+    static bool isIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+    void skipBlanks()
+    {
+        while (m_pos < m_text.size()) {
+            const char c = m_text[m_pos];
+            if (c == '\n') {
+                ++m_line;
+                ++m_pos;
+            } else if (c == ' ' || c == '\t' || c == '\r') {
+                ++m_pos;
+            } else if (c == '/' && m_pos + 1 < m_text.size() && m_text[m_pos + 1] == '/') {
+                while (m_pos < m_text.size() && m_text[m_pos] != '\n')
+                    ++m_pos;
+            } else {
+                return;
+            }
+        }
+    }
+
+    const String& m_text;
+    size_t m_pos = 0;
+    int m_line = 1;
+};
+
+class Parser
+{
+public:
+    explicit Parser(const String& text)
+        : m_lexer(text)
+    {
+        advance();
+    }
+
+    FormObject parseDocument()
+    {
+        FormObject root = parseObject();
+        if (m_token.kind != Token::Kind::End)
+            throw Fault{m_token.line, "text after the form's final 'end'"};
+        return root;
+    }
+
+private:
+    void advance() { m_token = m_lexer.next(); }
+
+    bool isWord(const char* word) const
+    {
+        return m_token.kind == Token::Kind::Identifier && m_token.text == word;
+    }
+
+    String expectIdentifier(const char* what)
+    {
+        if (m_token.kind != Token::Kind::Identifier || m_token.text.find('.') != String::npos)
+            throw Fault{m_token.line, String("expected ") + what};
+        String text = m_token.text;
+        advance();
+        return text;
+    }
+
+    void expectSymbol(const char* symbol)
+    {
+        if (m_token.kind != Token::Kind::Symbol || m_token.text != symbol)
+            throw Fault{m_token.line, String("expected '") + symbol + "'"};
+        advance();
+    }
+
+    FormObject parseObject()
+    {
+        if (!isWord("object"))
+            throw Fault{m_token.line, "expected 'object'"};
+        FormObject object;
+        object.line = m_token.line;
+        advance();
+        object.name = expectIdentifier("a control name after 'object'");
+        expectSymbol(":");
+        object.className = expectIdentifier("a class name after ':'");
+        std::set<String> seen;
+        for (;;) {
+            if (m_token.kind == Token::Kind::End)
+                throw Fault{m_token.line, "missing 'end' of " + inQuotes(object.name) + " (line "
+                                              + std::to_string(object.line) + ")"};
+            if (isWord("end")) {
+                object.endLine = m_token.line;
+                advance();
+                return object;
+            }
+            if (isWord("object")) {
+                object.children.push_back(parseObject());
+                continue;
+            }
+            if (m_token.kind != Token::Kind::Identifier)
+                throw Fault{m_token.line, "expected a property, 'object' or 'end'"};
+            FormProperty property;
+            property.name = m_token.text;
+            property.line = m_token.line;
+            if (!seen.insert(property.name).second)
+                throw Fault{property.line, inQuotes(property.name) + " is set twice"};
+            advance();
+            expectSymbol("=");
+            property.value = parseValue();
+            object.properties.push_back(std::move(property));
+        }
+    }
+
+    FormValue parseValue()
+    {
+        FormValue value;
+        switch (m_token.kind) {
+        case Token::Kind::Integer:
+            value.kind = FormValue::Kind::Integer;
+            value.integer = m_token.integer;
+            advance();
+            return value;
+        case Token::Kind::String:
+            value.kind = FormValue::Kind::String;
+            value.text = m_token.text;
+            advance();
+            return value;
+        case Token::Kind::Identifier:
+            if (isWord("object") || isWord("end"))
+                break;
+            value.kind = FormValue::Kind::Identifier;
+            value.text = m_token.text;
+            advance();
+            return value;
+        case Token::Kind::Symbol:
+            if (m_token.text == "[") {
+                value.kind = FormValue::Kind::Set;
+                advance();
+                if (m_token.kind == Token::Kind::Symbol && m_token.text == "]") {
+                    advance();
+                    return value;
+                }
+                for (;;) {
+                    value.items.push_back(expectIdentifier("a name in the set"));
+                    if (m_token.kind == Token::Kind::Symbol && m_token.text == ",") {
+                        advance();
+                        continue;
+                    }
+                    expectSymbol("]");
+                    return value;
+                }
+            }
+            if (m_token.text == "(") {
+                value.kind = FormValue::Kind::Strings;
+                advance();
+                while (m_token.kind == Token::Kind::String) {
+                    value.items.push_back(m_token.text);
+                    advance();
+                }
+                expectSymbol(")");
+                return value;
+            }
+            break;
+        case Token::Kind::End:
+            break;
+        }
+        throw Fault{m_token.line, "expected a value"};
+    }
+
+    Lexer m_lexer;
+    Token m_token;
+};
+
+void checkText(const String& text)
+{
+    int line = 1;
+    size_t lineStart = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] == '\0')
+            throw Fault{line, "contains a NUL character"};
+        if (i == text.size() || text[i] == '\n') {
+            QStringDecoder decoder(QStringDecoder::Utf8);
+            const QString decoded = decoder(QByteArrayView(text.data() + lineStart, qsizetype(i - lineStart)));
+            if (decoder.hasError())
+                throw Fault{line, "not valid UTF-8"};
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Building the controls
+
+struct Build;
+using Setter = void (*)(TControl&, const FormProperty&, Build&);
+
+struct ClassInfo
+{
+    const char* name;
+    const char* base;
+    TControl* (*create)(TComponent* owner);
+    bool container;
+};
+
+template <class C>
+TControl* create(TComponent* owner)
+{
+    return new C(owner);
+}
+
+const ClassInfo classes[] = {
+    {"TControl", nullptr, nullptr, false},
+    {"TForm", "TControl", nullptr, true},
+    {"TPanel", "TControl", create<TPanel>, true},
+    {"TGroupBox", "TControl", create<TGroupBox>, true},
+    {"TLabel", "TControl", create<TLabel>, false},
+    {"TMemo", "TControl", create<TMemo>, false},
+    {"TEdit", "TControl", create<TEdit>, false},
+    {"TBitBtn", "TControl", create<TBitBtn>, false},
+};
+
+const ClassInfo* findClass(const String& name)
+{
+    for (const ClassInfo& c : classes)
+        if (name == c.name && c.create)
+            return &c;
+    return nullptr;
+}
+
+const ClassInfo* classNamed(const char* name)
+{
+    for (const ClassInfo& c : classes)
+        if (std::strcmp(name, c.name) == 0)
+            return &c;
+    return nullptr;
+}
+
+struct Link
+{
+    TLabel* label;
+    String target;
+    int line;
+};
+
+struct Build
+{
+    Build(TForm& f, const TPublished& p)
+        : form(f)
+        , published(p)
+    {
+    }
+
+    TForm& form;
+    const TPublished& published;
+    bool root = false;
+    double ppiRatio = 1.0;
+    int multiplier = 1;
+    int divisor = 1;
+    std::map<String, std::pair<TControl*, int>> named;
+    std::vector<Link> links;
+    std::set<String> boundMethods;
+
+    int scaled(long long value) const
+    {
+        return int(std::lround(double(value) * multiplier / divisor));
+    }
+};
+
+long long integer(const FormProperty& p, long long min = std::numeric_limits<int>::min())
+{
+    if (p.value.kind != FormValue::Kind::Integer)
+        throw Fault{p.line, inQuotes(p.name) + " takes a number"};
+    if (p.value.integer < min)
+        throw Fault{p.line, inQuotes(p.name) + " must be at least " + std::to_string(min)};
+    return p.value.integer;
+}
+
+const String& text(const FormProperty& p)
+{
+    if (p.value.kind != FormValue::Kind::String)
+        throw Fault{p.line, inQuotes(p.name) + " takes a quoted string"};
+    return p.value.text;
+}
+
+template <class E>
+E identifier(const FormProperty& p, std::initializer_list<std::pair<const char*, E>> names)
+{
+    if (p.value.kind == FormValue::Kind::Identifier)
+        for (const auto& [name, value] : names)
+            if (p.value.text == name)
+                return value;
+    String allowed;
+    for (const auto& entry : names)
+        allowed += (allowed.empty() ? "" : ", ") + String(entry.first);
+    const String given = p.value.kind == FormValue::Kind::Identifier ? inQuotes(p.value.text) + " is not" : "expected";
+    throw Fault{p.line, given + " a value of " + inQuotes(p.name) + " (" + allowed + ")"};
+}
+
+bool boolean(const FormProperty& p)
+{
+    return identifier<bool>(p, {{"True", true}, {"False", false}});
+}
+
+TColor color(const FormProperty& p)
+{
+    return identifier<TColor>(p, {{"clBtnFace", TColor::clBtnFace},
+                                  {"clWindow", TColor::clWindow},
+                                  {"clWindowText", TColor::clWindowText},
+                                  {"clNavy", TColor::clNavy}});
+}
+
+TFontStyles fontStyles(const FormProperty& p)
+{
+    if (p.value.kind != FormValue::Kind::Set)
+        throw Fault{p.line, inQuotes(p.name) + " takes a set such as [fsBold]"};
+    TFontStyles styles = 0;
+    for (const String& item : p.value.items) {
+        FormProperty one{p.name, {FormValue::Kind::Identifier, 0, item, {}}, p.line};
+        styles |= identifier<TFontStyles>(
+            one, {{"fsBold", fsBold}, {"fsItalic", fsItalic}, {"fsUnderline", fsUnderline}, {"fsStrikeOut", fsStrikeOut}});
+    }
+    return styles;
+}
+
+template <class C>
+C& as(TControl& c)
+{
+    return static_cast<C&>(c);
+}
+
+void setFont(TControl& c, const std::function<void(TFont&)>& change)
+{
+    TFont font = c.Font();
+    change(font);
+    c.SetFont(font);
+}
+
+struct PropertyInfo
+{
+    const char* className;
+    const char* name;
+    Setter set;
+};
+
+const PropertyInfo properties[] = {
+    {"TControl", "Left", [](TControl& c, const FormProperty& p, Build& b) { c.SetLeft(b.scaled(integer(p))); }},
+    {"TControl", "Top", [](TControl& c, const FormProperty& p, Build& b) { c.SetTop(b.scaled(integer(p))); }},
+    {"TControl", "Width", [](TControl& c, const FormProperty& p, Build& b) { c.SetWidth(b.scaled(integer(p, 0))); }},
+    {"TControl", "Height", [](TControl& c, const FormProperty& p, Build& b) { c.SetHeight(b.scaled(integer(p, 0))); }},
+    {"TControl", "TabOrder", [](TControl& c, const FormProperty& p, Build&) { c.SetTabOrder(int(integer(p, 0))); }},
+    {"TControl", "HelpContext", [](TControl& c, const FormProperty& p, Build&) { c.SetHelpContext(int(integer(p, 0))); }},
+    {"TControl", "Color", [](TControl& c, const FormProperty& p, Build&) { c.SetColor(color(p)); }},
+    {"TControl", "ParentFont", [](TControl& c, const FormProperty& p, Build&) { c.SetParentFont(boolean(p)); }},
+    {"TControl", "Font.Charset", [](TControl& c, const FormProperty& p, Build&) {
+         const int charset = identifier<int>(p, {{"DEFAULT_CHARSET", DEFAULT_CHARSET}});
+         setFont(c, [&](TFont& f) { f.Charset = charset; });
+     }},
+    {"TControl", "Font.Color", [](TControl& c, const FormProperty& p, Build&) {
+         const TColor value = color(p);
+         setFont(c, [&](TFont& f) { f.Color = value; });
+     }},
+    {"TControl", "Font.Height", [](TControl& c, const FormProperty& p, Build& b) {
+         // A negative height is the height of the letters, without leading.
+         const long long height = integer(p);
+         if (height >= 0)
+             throw Fault{p.line, "'Font.Height' must be negative: the letters' height in pixels"};
+         const int pixels = b.root ? int(std::lround(double(-height) * b.ppiRatio)) : b.scaled(-height);
+         setFont(c, [&](TFont& f) { f.PixelHeight = pixels; });
+     }},
+    {"TControl", "Font.Name", [](TControl& c, const FormProperty& p, Build&) {
+         const String& name = text(p);
+         if (name.empty())
+             throw Fault{p.line, "'Font.Name' must not be empty"};
+         setFont(c, [&](TFont& f) { f.Name = name; });
+     }},
+    {"TControl", "Font.Style", [](TControl& c, const FormProperty& p, Build&) {
+         const TFontStyles styles = fontStyles(p);
+         setFont(c, [&](TFont& f) { f.Style = styles; });
+     }},
+    {"TForm", "Caption", [](TControl& c, const FormProperty& p, Build&) { c.SetText(text(p)); }},
+    {"TForm", "ClientWidth", [](TControl& c, const FormProperty& p, Build& b) { as<TForm>(c).SetClientWidth(b.scaled(integer(p, 1))); }},
+    {"TForm", "ClientHeight", [](TControl& c, const FormProperty& p, Build& b) { as<TForm>(c).SetClientHeight(b.scaled(integer(p, 1))); }},
+    {"TForm", "BorderStyle", [](TControl& c, const FormProperty& p, Build&) {
+         as<TForm>(c).SetBorderStyle(identifier<TFormBorderStyle>(
+             p, {{"bsSingle", TFormBorderStyle::bsSingle}, {"bsSizeable", TFormBorderStyle::bsSizeable}}));
+     }},
+    {"TForm", "Position", [](TControl& c, const FormProperty& p, Build&) {
+         as<TForm>(c).SetPosition(identifier<TPosition>(
+             p, {{"poScreenCenter", TPosition::poScreenCenter}, {"poDesigned", TPosition::poDesigned}}));
+     }},
+    // Read before the controls are built, to scale them; see scaling().
+    {"TForm", "PixelsPerInch", [](TControl&, const FormProperty& p, Build&) { integer(p, 1); }},
+    {"TForm", "TextHeight", [](TControl&, const FormProperty& p, Build&) { integer(p, 1); }},
+    {"TPanel", "Caption", [](TControl& c, const FormProperty& p, Build&) { c.SetText(text(p)); }},
+    {"TPanel", "BevelOuter", [](TControl& c, const FormProperty& p, Build&) {
+         as<TPanel>(c).SetBevelOuter(identifier<TBevelCut>(
+             p, {{"bvNone", TBevelCut::bvNone}, {"bvLowered", TBevelCut::bvLowered}, {"bvRaised", TBevelCut::bvRaised}}));
+     }},
+    {"TPanel", "BevelWidth", [](TControl& c, const FormProperty& p, Build&) { as<TPanel>(c).SetBevelWidth(int(integer(p, 1))); }},
+    {"TGroupBox", "Caption", [](TControl& c, const FormProperty& p, Build&) { c.SetText(text(p)); }},
+    {"TLabel", "Caption", [](TControl& c, const FormProperty& p, Build&) { c.SetText(text(p)); }},
+    {"TLabel", "AutoSize", [](TControl& c, const FormProperty& p, Build&) { as<TLabel>(c).SetAutoSize(boolean(p)); }},
+    {"TLabel", "FocusControl", [](TControl& c, const FormProperty& p, Build& b) {
+         if (p.value.kind != FormValue::Kind::Identifier)
+             throw Fault{p.line, "'FocusControl' takes the name of a control"};
+         b.links.push_back({&as<TLabel>(c), p.value.text, p.line});
+     }},
+    {"TMemo", "Lines.Strings", [](TControl& c, const FormProperty& p, Build&) {
+         if (p.value.kind != FormValue::Kind::Strings)
+             throw Fault{p.line, "'Lines.Strings' takes a list of quoted lines in parentheses"};
+         as<TMemo>(c).SetLines(p.value.items);
+     }},
+    {"TMemo", "ReadOnly", [](TControl& c, const FormProperty& p, Build&) { as<TMemo>(c).SetReadOnly(boolean(p)); }},
+    {"TEdit", "Text", [](TControl& c, const FormProperty& p, Build&) { c.SetText(text(p)); }},
+    {"TEdit", "ReadOnly", [](TControl& c, const FormProperty& p, Build&) { as<TEdit>(c).SetReadOnly(boolean(p)); }},
+    {"TEdit", "AutoSize", [](TControl& c, const FormProperty& p, Build&) { as<TEdit>(c).SetAutoSize(boolean(p)); }},
+    {"TBitBtn", "Caption", [](TControl& c, const FormProperty& p, Build&) { c.SetText(text(p)); }},
+    {"TBitBtn", "Kind", [](TControl& c, const FormProperty& p, Build&) {
+         as<TBitBtn>(c).SetKind(identifier<TBitBtnKind>(p, {{"bkCustom", TBitBtnKind::bkCustom},
+                                                           {"bkRetry", TBitBtnKind::bkRetry},
+                                                           {"bkCancel", TBitBtnKind::bkCancel},
+                                                           {"bkHelp", TBitBtnKind::bkHelp},
+                                                           {"bkClose", TBitBtnKind::bkClose}}));
+     }},
+    {"TBitBtn", "OnClick", [](TControl& c, const FormProperty& p, Build& b) {
+         if (p.value.kind != FormValue::Kind::Identifier)
+             throw Fault{p.line, "'OnClick' takes the name of a handler"};
+         for (const TPublishedMethod& m : b.published.Methods)
+             if (m.Name == p.value.text) {
+                 as<TBitBtn>(c).SetOnClick(m.Bind(b.form));
+                 b.boundMethods.insert(m.Name);
+                 return;
+             }
+         throw Fault{p.line, b.published.ClassName + " has no handler " + inQuotes(p.value.text)};
+     }},
+};
+
+Setter findProperty(const ClassInfo* cls, const String& name)
+{
+    for (; cls; cls = cls->base ? classNamed(cls->base) : nullptr)
+        for (const PropertyInfo& p : properties)
+            if (name == p.name && std::strcmp(cls->name, p.className) == 0)
+                return p.set;
+    return nullptr;
+}
+
+void applyProperties(TControl& control, const ClassInfo* cls, const FormObject& object, Build& build)
+{
+    for (const FormProperty& p : object.properties) {
+        const Setter set = findProperty(cls, p.name);
+        if (!set)
+            throw Fault{p.line, inQuotes(p.name) + " is not a property of " + cls->name};
+        set(control, p, build);
+    }
+}
+
+void buildChildren(TControl& parent, const ClassInfo* parentClass, const FormObject& object, Build& build)
+{
+    for (const FormObject& child : object.children) {
+        if (!parentClass->container)
+            throw Fault{child.line, String("a ") + parentClass->name + " holds no controls"};
+        const ClassInfo* cls = findClass(child.className);
+        if (!cls)
+            throw Fault{child.line, "unknown class " + inQuotes(child.className)};
+        if (auto it = build.named.find(child.name); it != build.named.end() || child.name == build.form.Name())
+            throw Fault{child.line, "a second control named " + inQuotes(child.name)};
+        TControl* control = cls->create(&build.form);
+        control->SetName(child.name);
+        control->SetParent(&parent);
+        build.named[child.name] = {control, child.line};
+        applyProperties(*control, cls, child, build);
+        buildChildren(*control, cls, child, build);
+    }
+}
+
+const FormProperty* findRootProperty(const FormObject& root, const char* name)
+{
+    for (const FormProperty& p : root.properties)
+        if (p.name == name)
+            return &p;
+    return nullptr;
+}
+
+// A form laid out for one screen resolution and font keeps its proportions on
+// another: the form's font follows the resolution, and if a line of it then
+// measures other than it did at design time, every place, size and font of
+// the form follows that ratio.
+void scaling(const FormObject& root, double screenPpi, Build& build)
+{
+    const FormProperty* designPpi = findRootProperty(root, "PixelsPerInch");
+    const FormProperty* designTextHeight = findRootProperty(root, "TextHeight");
+    if (!designPpi)
+        return;
+    build.ppiRatio = screenPpi / double(integer(*designPpi, 1));
+    if (!designTextHeight)
+        return;
+    TFont font;
+    if (const FormProperty* p = findRootProperty(root, "Font.Name"))
+        font.Name = text(*p);
+    if (const FormProperty* p = findRootProperty(root, "Font.Style"))
+        font.Style = fontStyles(*p);
+    if (const FormProperty* p = findRootProperty(root, "Font.Height"))
+        font.PixelHeight = int(std::lround(double(-integer(*p)) * build.ppiRatio));
+    const int measured = textHeight(toQFont(font));
+    const int designed = int(integer(*designTextHeight, 1));
+    if (measured != designed && measured > 0) {
+        build.multiplier = measured;
+        build.divisor = designed;
+    }
+}
+
+void build(TForm& form, const TPublished& published, const FormObject& root, double screenPpi)
+{
+    if (root.className != published.ClassName)
+        throw Fault{root.line, "the form is a " + published.ClassName + ", not a " + root.className};
+    Build b(form, published);
+    scaling(root, screenPpi, b);
+    form.SetName(root.name);
+    const ClassInfo* formClass = classNamed("TForm");
+    b.root = true;
+    applyProperties(form, formClass, root, b);
+    b.root = false;
+    buildChildren(form, formClass, root, b);
+
+    for (const Link& link : b.links) {
+        auto it = b.named.find(link.target);
+        if (it == b.named.end())
+            throw Fault{link.line, "no control named " + inQuotes(link.target)};
+        link.label->SetFocusControl(it->second.first);
+    }
+    for (const TPublishedMethod& m : published.Methods)
+        if (!b.boundMethods.count(m.Name))
+            throw Fault{root.endLine, "handler " + inQuotes(m.Name) + " of " + published.ClassName
+                                          + " is bound to no event"};
+    for (const auto& [name, entry] : b.named) {
+        bool known = false;
+        for (const TPublishedField& f : published.Fields)
+            known = known || f.Name == name;
+        if (!known)
+            throw Fault{entry.second, published.ClassName + " has no field " + inQuotes(name)};
+    }
+    for (const TPublishedField& f : published.Fields) {
+        auto it = b.named.find(f.Name);
+        if (it == b.named.end())
+            throw Fault{root.endLine, published.ClassName + " expects a " + f.ClassName + " named "
+                                          + inQuotes(f.Name) + ", which is missing"};
+        if (!f.Assign(form, it->second.first))
+            throw Fault{it->second.second, inQuotes(f.Name) + " must be a " + f.ClassName};
+    }
+}
+
+} // namespace
+
+FormObject parseFormDefinition(const String& text, const String& fileName)
+{
+    try {
+        checkText(text);
+        return Parser(text).parseDocument();
+    } catch (const Fault& fault) {
+        throw EFormError(fileName + ":" + std::to_string(fault.line) + ": " + fault.message);
+    }
+}
+
+FormReader::FormReader(String fileName, double screenPixelsPerInch)
+    : m_fileName(std::move(fileName))
+    , m_ppi(screenPixelsPerInch)
+{
+}
+
+double FormReader::screenPixelsPerInch()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->logicalDotsPerInchY() : 96.0;
+}
+
+void FormReader::read(TForm& form, const TPublished& published) const
+{
+    QFile file(QStringLiteral(":/") + qs(m_fileName));
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFormError(m_fileName + ": cannot read the form definition");
+    const QByteArray data = file.readAll();
+    read(form, published, String(data.constData(), size_t(data.size())));
+}
+
+void FormReader::read(TForm& form, const TPublished& published, const String& text) const
+{
+    const FormObject root = parseFormDefinition(text, m_fileName);
+    try {
+        build(form, published, root, m_ppi);
+    } catch (const Fault& fault) {
+        throw EFormError(m_fileName + ":" + std::to_string(fault.line) + ": " + fault.message);
+    }
+}
+
+} // namespace vcl

@@ -1,0 +1,100 @@
+#include "Memo.h"
+
+#include "QtGraphics.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+
+namespace {
+
+class MemoWidget : public QPlainTextEdit
+{
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        // A memo keeps Esc and Enter for itself: they must not reach the
+        // window's cancel button, nor any other button.
+        const int key = event->key();
+        if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (!isReadOnly())
+                QPlainTextEdit::keyPressEvent(event);
+            event->accept();
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
+    }
+};
+
+MemoWidget* memo(const TControl* c) { return static_cast<MemoWidget*>(c->Widget()); }
+
+} // namespace
+
+TMemo::TMemo(TComponent* AOwner)
+    : TControl(AOwner, new MemoWidget, TColor::clWindow)
+{
+    MemoWidget* w = memo(this);
+    w->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    w->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    w->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    w->setTabChangesFocus(true);
+    w->setFocusPolicy(Qt::StrongFocus);
+    w->document()->setDocumentMargin(2);
+    w->setContextMenuPolicy(Qt::DefaultContextMenu);
+}
+
+void TMemo::SetLines(const std::vector<String>& Value)
+{
+    FLines = Value;
+    QStringList lines;
+    for (const String& line : FLines)
+        lines << vcl::qs(line);
+    memo(this)->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+String TMemo::Text() const
+{
+    String text;
+    for (size_t i = 0; i < FLines.size(); ++i) {
+        if (i)
+            text += '\r';
+        text += FLines[i];
+    }
+    return text;
+}
+
+void TMemo::SetText(const String& Value)
+{
+    std::vector<String> lines(1);
+    for (char c : Value) {
+        if (c == '\r')
+            lines.emplace_back();
+        else
+            lines.back() += c;
+    }
+    SetLines(lines);
+}
+
+bool TMemo::ReadOnly() const
+{
+    return memo(this)->isReadOnly();
+}
+
+void TMemo::SetReadOnly(bool Value)
+{
+    MemoWidget* w = memo(this);
+    w->setReadOnly(Value);
+    // Read-only still shows the caret and lets the user select and copy.
+    if (Value)
+        w->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    else
+        w->setTextInteractionFlags(Qt::TextEditorInteraction);
+}
+
+void TMemo::ColorChanged()
+{
+    // Text fields paint their background in the Base role.
+    QPalette pal = Widget()->palette();
+    pal.setColor(QPalette::Base, vcl::resolveColor(Color(), QApplication::palette()));
+    Widget()->setPalette(pal);
+}

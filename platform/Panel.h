@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Controls.h"
+
+enum class TBevelCut { bvNone, bvLowered, bvRaised };
+
+// A raised area with a caption centred in it.
+class TPanel : public TControl
+{
+public:
+    static constexpr const char* ClassName = "TPanel";
+    explicit TPanel(TComponent* AOwner);
+
+    void SetText(const String& Value) override;
+    TBevelCut BevelOuter() const { return FBevelOuter; }
+    void SetBevelOuter(TBevelCut Value);
+    int BevelWidth() const { return FBevelWidth; }
+    void SetBevelWidth(int Value);
+
+private:
+    void UpdateFrame();
+
+    TBevelCut FBevelOuter = TBevelCut::bvRaised;
+    int FBevelWidth = 1;
+};

@@ -1,0 +1,111 @@
+#include "QtGraphics.h"
+
+#include <QFontMetricsF>
+#include <QStringList>
+
+#include <cmath>
+
+namespace vcl {
+
+namespace {
+
+struct FaceMapping
+{
+    const char* name;
+    QStringList families;
+};
+
+// The classic Windows faces are not on Linux. Liberation Sans and Mono have
+// the same metrics as Arial and Courier New, are scalable (crisp at any device
+// pixel ratio) and have real bold; Liberation Sans also stands in for
+// MS Sans Serif, whose line it matches at 13 pixels for 11-pixel letters.
+const FaceMapping faceMappings[] = {
+    {"MS Sans Serif", {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")}},
+    {"Arial", {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")}},
+    {"Courier New", {QStringLiteral("Liberation Mono"), QStringLiteral("Cousine"), QStringLiteral("DejaVu Sans Mono")}},
+};
+
+double relativeLuminance(const QColor& c)
+{
+    auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+} // namespace
+
+QString mappedFamily(const String& name)
+{
+    for (const FaceMapping& m : faceMappings)
+        if (name == m.name)
+            return m.families.first();
+    return qs(name);
+}
+
+QFont toQFont(const TFont& font)
+{
+    QFont f;
+    bool mapped = false;
+    for (const FaceMapping& m : faceMappings) {
+        if (font.Name == m.name) {
+            f.setFamilies(m.families);
+            mapped = true;
+        }
+    }
+    if (!mapped)
+        f.setFamilies({qs(font.Name)});
+    f.setPixelSize(std::max(1, font.PixelHeight));
+    f.setBold(font.Style & fsBold);
+    f.setItalic(font.Style & fsItalic);
+    f.setUnderline(font.Style & fsUnderline);
+    f.setStrikeOut(font.Style & fsStrikeOut);
+    return f;
+}
+
+int textHeight(const QFont& font)
+{
+    const QFontMetricsF m(font);
+    return int(std::ceil(m.ascent()) + std::ceil(m.descent()));
+}
+
+int textWidth(const QFont& font, const QString& text)
+{
+    return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+}
+
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    double la = relativeLuminance(a), lb = relativeLuminance(b);
+    if (la < lb)
+        std::swap(la, lb);
+    return (la + 0.05) / (lb + 0.05);
+}
+
+QColor resolveColor(TColor color, const QPalette& palette, const QColor& background)
+{
+    switch (color) {
+    case TColor::clBtnFace:
+        return palette.color(QPalette::Window);
+    case TColor::clWindow:
+        return palette.color(QPalette::Base);
+    case TColor::clWindowText:
+        return palette.color(QPalette::WindowText);
+    case TColor::clNavy: {
+        const QColor bg = background.isValid() ? background : palette.color(QPalette::Window);
+        const QColor dark(0, 0, 128), light(140, 180, 255);
+        QColor navy = dark;
+        // On a dark background, blend towards a light blue until it reads well.
+        for (int step = 1; contrastRatio(navy, bg) < 4.5 && step <= 10; ++step) {
+            const float t = float(step) / 10.0f;
+            navy = QColor::fromRgbF(dark.redF() + t * (light.redF() - dark.redF()),
+                                    dark.greenF() + t * (light.greenF() - dark.greenF()),
+                                    dark.blueF() + t * (light.blueF() - dark.blueF()));
+        }
+        return navy;
+    }
+    }
+    return {};
+}
+
+} // namespace vcl

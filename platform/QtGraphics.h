@@ -1,0 +1,32 @@
+#pragma once
+
+// How the layer's fonts and colours become Qt's. Internal to the layer.
+
+#include "Graphics.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+
+namespace vcl {
+
+// The face that stands in for a font name on this desktop.
+QString mappedFamily(const String& name);
+
+QFont toQFont(const TFont& font);
+
+// Height of one line of text as the layout measures it: ascent and descent
+// each rounded up to whole pixels, so that no glyph is ever clipped.
+int textHeight(const QFont& font);
+int textWidth(const QFont& font, const QString& text);
+
+// A colour against the given palette. clNavy keeps a contrast of at least
+// 4.5:1 against the background it is drawn on.
+QColor resolveColor(TColor color, const QPalette& palette, const QColor& background = {});
+
+double contrastRatio(const QColor& a, const QColor& b);
+
+inline QString qs(const String& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+inline String ss(const QString& text) { return text.toStdString(); }
+
+} // namespace vcl
