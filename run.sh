@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds the program if needed and starts it.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/setup.sh
+ensure_packages "${build_packages[@]}"
+build_project
+exec build/pKavrilent1 "$@"

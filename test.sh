@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the program and runs the whole test suite: in-process tests on Qt's
+# offscreen platform, and end-to-end tests under Xvfb with openbox.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/setup.sh
+ensure_packages "${build_packages[@]}" \
+    xvfb openbox xdotool wmctrl x11-utils xauth imagemagick \
+    at-spi2-core dbus dbus-x11 python3 python3-pyatspi gir1.2-atspi-2.0 \
+    desktop-file-utils appstream
+build_project
+ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"
