@@ -576,6 +576,14 @@ void buildChildren(TControl& parent, const ClassInfo* parentClass, const FormObj
             throw Fault{child.line, "unknown class " + inQuotes(child.className)};
         if (auto it = build.named.find(child.name); it != build.named.end() || child.name == build.form.Name())
             throw Fault{child.line, "a second control named " + inQuotes(child.name)};
+        const TPublishedField* field = nullptr;
+        for (const TPublishedField& f : build.published.Fields)
+            if (f.Name == child.name)
+                field = &f;
+        if (!field)
+            throw Fault{child.line, build.published.ClassName + " has no field " + inQuotes(child.name)};
+        if (field->ClassName != cls->name)
+            throw Fault{child.line, inQuotes(child.name) + " must be a " + field->ClassName + ", not a " + cls->name};
         TControl* control = cls->create(&build.form);
         control->SetName(child.name);
         control->SetParent(&parent);
@@ -640,25 +648,17 @@ void build(TForm& form, const TPublished& published, const FormObject& root, dou
             throw Fault{link.line, "no control named " + inQuotes(link.target)};
         link.label->SetFocusControl(it->second.first);
     }
+    for (const TPublishedField& f : published.Fields)
+        if (!b.named.count(f.Name))
+            throw Fault{root.endLine, published.ClassName + " expects a " + f.ClassName + " named "
+                                          + inQuotes(f.Name) + ", which is missing"};
     for (const TPublishedMethod& m : published.Methods)
         if (!b.boundMethods.count(m.Name))
             throw Fault{root.endLine, "handler " + inQuotes(m.Name) + " of " + published.ClassName
                                           + " is bound to no event"};
-    for (const auto& [name, entry] : b.named) {
-        bool known = false;
-        for (const TPublishedField& f : published.Fields)
-            known = known || f.Name == name;
-        if (!known)
-            throw Fault{entry.second, published.ClassName + " has no field " + inQuotes(name)};
-    }
-    for (const TPublishedField& f : published.Fields) {
-        auto it = b.named.find(f.Name);
-        if (it == b.named.end())
-            throw Fault{root.endLine, published.ClassName + " expects a " + f.ClassName + " named "
-                                          + inQuotes(f.Name) + ", which is missing"};
-        if (!f.Assign(form, it->second.first))
-            throw Fault{it->second.second, inQuotes(f.Name) + " must be a " + f.ClassName};
-    }
+    // Only a form built whole gets its references.
+    for (const TPublishedField& f : published.Fields)
+        f.Assign(form, b.named[f.Name].first);
 }
 
 } // namespace
