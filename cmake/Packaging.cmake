@@ -46,6 +46,10 @@ install(FILES ${kavrilent_gz_dir}/pKavrilent1.1.gz
 install(FILES ${kavrilent_data}/copyright ${kavrilent_gz_dir}/changelog.Debian.gz
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${KAVRILENT_DEB_NAME}
   COMPONENT debian)
+install(FILES ${kavrilent_data}/lintian-overrides
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+  RENAME ${KAVRILENT_DEB_NAME}
+  COMPONENT debian)
 
 # CPack: `cmake --build <dir> --target package` writes the .deb into <dir>.
 set(CPACK_GENERATOR DEB)

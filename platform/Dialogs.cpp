@@ -127,13 +127,15 @@ int MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, i
     dialog.setAccessibleName(dialog.windowTitle());
     dialog.setAccessibleDescription(text);
 
-    // Centred on the screen; placed before it is shown so that Qt does not
-    // move it over its owner instead.
+    // Centred on the screen, placed before it is shown so that Qt does not
+    // move it over its owner instead. The frame is not known yet: the client
+    // area is what is centred, as with the main window.
+    grid->activate();
     dialog.adjustSize();
     if (screen) {
-        QRect frame(QPoint(0, 0), dialog.size());
-        frame.moveCenter(screen->geometry().center());
-        dialog.move(frame.topLeft());
+        QRect client(QPoint(0, 0), dialog.size());
+        client.moveCenter(screen->geometry().center());
+        dialog.setGeometry(client);
     }
     dialog.exec();
     return result;

@@ -143,14 +143,15 @@ else
     echo "SKIP: groff not installed, manual page not formatted"
 fi
 
-# The Debian-only component: copyright and changelog, nothing else.
+# The Debian-only component: copyright, changelog and lintian overrides.
 deb_root=$stage/debian
 if DESTDIR=$deb_root cmake --install "$build_dir" --prefix "$prefix" --component debian >"$stage/install.log" 2>&1; then
     deb_expected="share/doc/kavrilent/changelog.Debian.gz
-share/doc/kavrilent/copyright"
+share/doc/kavrilent/copyright
+share/lintian/overrides/kavrilent"
     deb_actual=$(tree_of "$deb_root" | sed "s|^${prefix#/}/||")
     if [ "$deb_actual" = "$deb_expected" ]; then
-        pass "component 'debian' installs exactly copyright and changelog.Debian.gz"
+        pass "component 'debian' installs exactly copyright, changelog.Debian.gz and lintian overrides"
     else
         fail "component 'debian' installs: $(echo $deb_actual)"
     fi

@@ -1,0 +1,360 @@
+// The six handlers: the three loops, clearing, the information message and
+// closing.
+
+#include "FormFixture.h"
+
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QtTest>
+
+namespace {
+
+QStringList results(TForm1& form)
+{
+    return {QString::fromStdString(form.EdtFor->Text()), QString::fromStdString(form.EdtRepeat->Text()),
+            QString::fromStdString(form.EdtWhile->Text())};
+}
+
+TBitBtn* computeButton(TForm1& form, int loop)
+{
+    return std::array{form.BitBtnFor, form.BitBtnRepeat, form.BitBtnWhile}[size_t(loop)];
+}
+
+// Counts the close events that reach a window.
+class CloseCounter : public QObject
+{
+public:
+    int closes = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close)
+            ++closes;
+        return false;
+    }
+};
+
+struct DialogSeen
+{
+    QString title;
+    QString text;
+    QStringList buttons;
+    bool iconShown = false;
+    bool iconTopLeft = false;
+    bool buttonCentred = false;
+    bool modal = false;
+    bool fixedSize = false;
+    QPoint centre;
+    QPoint screenCentre;
+    QString defaultButton;
+    bool mainWindowBlocked = false;
+};
+
+DialogSeen inspect(QDialog* d, QWidget* mainWindow)
+{
+    DialogSeen seen;
+    seen.title = d->windowTitle();
+    if (auto* label = d->findChild<QLabel*>("MessageText"))
+        seen.text = label->text();
+    for (QPushButton* b : d->findChildren<QPushButton*>()) {
+        seen.buttons << b->text();
+        if (b->isDefault())
+            seen.defaultButton = b->text();
+        const int middle = b->geometry().center().x();
+        seen.buttonCentred = std::abs(middle - d->rect().center().x()) <= 1;
+    }
+    if (auto* icon = d->findChild<QLabel*>("MessageIcon")) {
+        seen.iconShown = !icon->pixmap().isNull();
+        auto* text = d->findChild<QLabel*>("MessageText");
+        seen.iconTopLeft = icon->geometry().right() < text->geometry().left()
+                           && icon->geometry().top() <= text->geometry().top();
+    }
+    seen.modal = d->isModal() && d->windowModality() == Qt::ApplicationModal;
+    seen.fixedSize = d->minimumSize() == d->maximumSize();
+    seen.centre = d->geometry().center();
+    seen.screenCentre = d->screen()->geometry().center();
+    seen.mainWindowBlocked = QApplication::activeModalWidget() == d && !mainWindow->isActiveWindow();
+    return seen;
+}
+
+} // namespace
+
+class tst_Handlers : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void compute_data();
+    void compute();
+    void computeLeavesOthers();
+    void clear_data();
+    void clear();
+    void informationText();
+    void informationDialog();
+    void dismissDialog_data();
+    void dismissDialog();
+    void dialogWrapsOnlyLongLines_data();
+    void dialogWrapsOnlyLongLines();
+    void close_data();
+    void close();
+    void exceptionInHandlerIsShown();
+};
+
+void tst_Handlers::compute_data()
+{
+    QTest::addColumn<int>("loop");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("For") << 0 << QStringList({"55", "", ""});
+    QTest::newRow("Repeat") << 1 << QStringList({"", "55", ""});
+    QTest::newRow("While") << 2 << QStringList({"", "", "55"});
+}
+
+void tst_Handlers::compute()
+{
+    QFETCH(int, loop);
+    QFETCH(QStringList, after);
+    auto form = showMainWindow();
+    QWidget* button = computeButton(*form, loop)->Widget();
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(results(*form), after);
+    // Again: the new text replaces the old one.
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(results(*form), after);
+    // After clearing, the button fills its field again.
+    form->BitBtnAbbrechenClick(nullptr);
+    QCOMPARE(results(*form), QStringList({"", "", ""}));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(results(*form), after);
+}
+
+void tst_Handlers::computeLeavesOthers()
+{
+    auto form = showMainWindow();
+    form->EdtFor->SetText("x");
+    form->EdtWhile->SetText("y");
+    form->BitBtnRepeatClick(nullptr);
+    QCOMPARE(results(*form), QStringList({"x", "55", "y"}));
+}
+
+void tst_Handlers::clear_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::newRow("all empty") << QStringList({"", "", ""});
+    QTest::newRow("one sum") << QStringList({"", "55", ""});
+    QTest::newRow("all sums") << QStringList({"55", "55", "55"});
+}
+
+void tst_Handlers::clear()
+{
+    QFETCH(QStringList, before);
+    auto form = showMainWindow();
+    form->EdtFor->SetText(before[0].toStdString());
+    form->EdtRepeat->SetText(before[1].toStdString());
+    form->EdtWhile->SetText(before[2].toStdString());
+    const std::vector<String> memo = form->MemRepeat2->Lines();
+    const String heading = form->PnlUeberschrift->Text();
+
+    QTest::mouseClick(form->BitBtnAbbrechen->Widget(), Qt::LeftButton);
+    QCOMPARE(results(*form), QStringList({"", "", ""}));
+    QCOMPARE(form->MemRepeat2->Lines(), memo);
+    QCOMPARE(form->PnlUeberschrift->Text(), heading);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void tst_Handlers::informationText()
+{
+    const QStringList lines = QString::fromUtf8(InformationText).split('\r');
+    QCOMPARE(lines.size(), 10);
+    QVERIFY(!QString::fromUtf8(InformationText).contains('\n'));
+    QCOMPARE(lines[0], QStringLiteral("Kavrilent-Doverarar (V1.0)"));
+    QCOMPARE(lines[1], QStringLiteral("Demonstrationsprogramm zur For-, Repeat- und While-Schleife im Doverarar."));
+    for (int empty : {2, 4, 5, 6, 7, 8})
+        QVERIFY2(lines[empty].isEmpty(), qPrintable(QString::number(empty + 1)));
+    QVERIFY(QRegularExpression(QStringLiteral("^[^,]+, \\d{4}$")).match(lines[3]).hasMatch());
+    QVERIFY(lines[9].startsWith(QStringLiteral("Kontakt: ")));
+    QVERIFY(lines[9].endsWith(QStringLiteral("@example.org")));
+}
+
+void tst_Handlers::informationDialog()
+{
+    auto form = showMainWindow();
+    QWindow* mainWindow = form->Widget()->windowHandle();
+    const QPoint clearAt = form->BitBtnAbbrechen->Widget()->geometry().center();
+    form->BitBtnForClick(nullptr);
+    for (int round = 0; round < 2; ++round) {
+        DialogSeen seen;
+        bool opened = false;
+        whenDialogOpens([&](QDialog* d) {
+            opened = true;
+            seen = inspect(d, form->Widget());
+            // No click or key reaches the main window while the dialog is
+            // open: sent as the window system sends them, modality applies.
+            QTest::mouseClick(mainWindow, Qt::LeftButton, {}, clearAt);
+            QTest::keyClick(mainWindow, Qt::Key_Escape);
+            QTest::keyClick(mainWindow, Qt::Key_A, Qt::AltModifier);
+            d->findChild<QPushButton*>()->click();
+        });
+        QTest::mouseClick(form->BitBtnInformation->Widget(), Qt::LeftButton);
+        QVERIFY(opened);
+        QCOMPARE(seen.title, QStringLiteral("Informationen"));
+        QCOMPARE(seen.text, QString::fromUtf8(InformationText).replace('\r', '\n'));
+        QCOMPARE(seen.buttons, QStringList({"OK"}));
+        QCOMPARE(seen.defaultButton, QStringLiteral("OK"));
+        QVERIFY(seen.buttonCentred);
+        QVERIFY(seen.iconShown);
+        QVERIFY(seen.iconTopLeft);
+        QVERIFY(seen.modal);
+        QVERIFY(seen.fixedSize);
+        QVERIFY2((seen.centre - seen.screenCentre).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("%1,%2").arg(seen.centre.x()).arg(seen.centre.y())));
+        QCOMPARE(results(*form), QStringList({"55", "", ""}));
+        QVERIFY(!QApplication::activeModalWidget());
+        form->Widget()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form->Widget()));
+    }
+    // Without the dialog, the same click clears.
+    QTest::mouseClick(mainWindow, Qt::LeftButton, {}, clearAt);
+    QCOMPARE(results(*form), QStringList({"", "", ""}));
+}
+
+void tst_Handlers::dismissDialog_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Enter") << "enter";
+    QTest::newRow("Esc") << "esc";
+    QTest::newRow("click OK") << "click";
+    QTest::newRow("Space on OK") << "space";
+    QTest::newRow("close box") << "close";
+}
+
+void tst_Handlers::dismissDialog()
+{
+    QFETCH(QString, how);
+    bool dismissed = false;
+    int result = -1;
+    whenDialogOpens([&](QDialog* d) {
+        QPushButton* ok = d->findChild<QPushButton*>();
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : d;
+        if (how == "enter")
+            QTest::keyClick(target, Qt::Key_Return);
+        else if (how == "esc")
+            QTest::keyClick(target, Qt::Key_Escape);
+        else if (how == "click")
+            QTest::mouseClick(ok, Qt::LeftButton);
+        else if (how == "space")
+            QTest::keyClick(ok, Qt::Key_Space);
+        else
+            d->close();
+        dismissed = !d->isVisible();
+    });
+    result = MessageDlg(InformationText, mtInformation, {mbOK}, 0);
+    QVERIFY(dismissed);
+    QCOMPARE(result, int(mrOk));
+}
+
+void tst_Handlers::dialogWrapsOnlyLongLines_data()
+{
+    QTest::addColumn<int>("words");
+    QTest::addColumn<bool>("wraps");
+    QTest::newRow("short lines") << 3 << false;
+    QTest::newRow("line wider than half the screen") << 120 << true;
+}
+
+void tst_Handlers::dialogWrapsOnlyLongLines()
+{
+    QFETCH(int, words);
+    QFETCH(bool, wraps);
+    String text = "Kurz\rZeile\r";
+    for (int i = 0; i < words; ++i)
+        text += " Schleife";
+    const int halfScreen = QGuiApplication::primaryScreen()->geometry().width() / 2;
+    int labelWidth = 0;
+    bool wrapped = false;
+    int widest = 0;
+    whenDialogOpens([&](QDialog* d) {
+        auto* label = d->findChild<QLabel*>("MessageText");
+        labelWidth = label->width();
+        wrapped = label->wordWrap();
+        for (const QString& line : label->text().split('\n'))
+            widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+        d->accept();
+    });
+    MessageDlg(text, mtInformation, {mbOK}, 0);
+    QCOMPARE(wrapped, wraps);
+    if (wraps)
+        QCOMPARE(labelWidth, halfScreen);
+    else
+        QVERIFY(labelWidth >= widest && widest <= halfScreen);
+}
+
+void tst_Handlers::close_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("click Schliessen") << "click";
+    QTest::newRow("Alt+S") << "alt";
+    QTest::newRow("Space on Schliessen") << "space";
+    QTest::newRow("handler") << "handler";
+    QTest::newRow("close request") << "request";
+}
+
+void tst_Handlers::close()
+{
+    QFETCH(QString, how);
+    TForm1* form = nullptr;
+    Application->CreateForm(form);
+    QVERIFY(form);
+    QCOMPARE(Application->MainForm(), form);
+    form->Show();
+    form->Widget()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form->Widget()));
+    CloseCounter counter;
+    form->Widget()->installEventFilter(&counter);
+    QWidget* closeButton = form->BitBtnSchliessen->Widget();
+
+    if (how == "click")
+        QTest::mouseClick(closeButton, Qt::LeftButton);
+    else if (how == "alt")
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    else if (how == "space")
+        QTest::keyClick(closeButton, Qt::Key_Space);
+    else if (how == "handler")
+        form->BitBtnSchliessenClick(nullptr);
+    else
+        form->Widget()->close();
+    // A second request changes nothing.
+    form->Close();
+
+    QCOMPARE(counter.closes, 1);
+    QVERIFY(!form->Visible());
+    QVERIFY(Application->Terminated());
+    Application->Run(); // returns at once, and deletes the form
+}
+
+void tst_Handlers::exceptionInHandlerIsShown()
+{
+    auto form = showMainWindow();
+    QString shown;
+    whenDialogOpens([&](QDialog* d) {
+        for (QLabel* l : d->findChildren<QLabel*>())
+            shown += l->text();
+        d->accept();
+    });
+    form->BitBtnFor->SetOnClick([](TObject*) { throw std::runtime_error("Fehler im Handler"); });
+    QTest::mouseClick(form->BitBtnFor->Widget(), Qt::LeftButton);
+    QVERIFY(shown.contains(QStringLiteral("Fehler im Handler")));
+    // The program goes on.
+    QVERIFY(form->Visible());
+    form->BitBtnRepeatClick(nullptr);
+    QCOMPARE(results(*form), QStringList({"", "55", ""}));
+}
+
+QTEST_MAIN(tst_Handlers)
+#include "tst_handlers.moc"
