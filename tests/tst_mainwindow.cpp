@@ -85,6 +85,8 @@ private Q_SLOTS:
     void buttonGlyphs();
     void accessibility_data();
     void accessibility();
+    void readableOnAnyPalette_data();
+    void readableOnAnyPalette();
 };
 
 void tst_MainWindow::window()
@@ -552,6 +554,49 @@ void tst_MainWindow::accessibility()
     while (p && p != root)
         p = p->parent();
     QCOMPARE(p, root);
+}
+
+void tst_MainWindow::readableOnAnyPalette_data()
+{
+    QTest::addColumn<QColor>("window");
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("base");
+    QTest::newRow("light") << QColor(0xef, 0xef, 0xef) << QColor(Qt::black) << QColor(Qt::white);
+    QTest::newRow("dark") << QColor(0x35, 0x35, 0x35) << QColor(0xee, 0xee, 0xee) << QColor(0x2a, 0x2a, 0x2a);
+    QTest::newRow("navy-like desktop") << QColor(0x1e, 0x1e, 0x50) << QColor(Qt::white) << QColor(0x10, 0x10, 0x30);
+}
+
+void tst_MainWindow::readableOnAnyPalette()
+{
+    QFETCH(QColor, window);
+    QFETCH(QColor, text);
+    QFETCH(QColor, base);
+    const QPalette saved = QApplication::palette();
+    QPalette desktop(saved);
+    for (auto role : {QPalette::Window, QPalette::Button})
+        desktop.setColor(role, window);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        desktop.setColor(role, text);
+    desktop.setColor(QPalette::Base, base);
+    QApplication::setPalette(desktop);
+    auto form = showMainWindow();
+
+    // Every text the window shows reads well against what it is drawn on.
+    for (TComponent* c : form->Components()) {
+        QWidget* w = static_cast<TControl*>(c)->Widget();
+        const QPalette pal = w->palette();
+        const QColor fg = pal.color(w->foregroundRole());
+        const QColor bg = qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QLineEdit*>(w)
+                              ? pal.color(QPalette::Base)
+                              : pal.color(QPalette::Window);
+        QVERIFY2(vcl::contrastRatio(fg, bg) >= 4.5,
+                 qPrintable(QStringLiteral("%1: %2 on %3").arg(QString::fromStdString(c->Name()), fg.name(), bg.name())));
+    }
+    // Description memos keep the window's face colour, source memos the field colour.
+    QCOMPARE(form->MemFor1->Widget()->palette().color(QPalette::Base), window);
+    QCOMPARE(form->MemFor2->Widget()->palette().color(QPalette::Base), base);
+    form.reset();
+    QApplication::setPalette(saved);
 }
 
 QTEST_MAIN(tst_MainWindow)
