@@ -59,7 +59,9 @@ int MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, i
 {
     const DialogKind kind = dialogKind(DlgType);
     QWidget* owner = QApplication::activeWindow();
-    QDialog dialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // A title, a system menu and a close box; nothing to minimise or maximise.
+    QDialog dialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                              | Qt::WindowCloseButtonHint);
     dialog.setObjectName(QStringLiteral("MessageDialog"));
     dialog.setWindowTitle(QString::fromUtf8(kind.title));
     dialog.setWindowModality(Qt::ApplicationModal);
