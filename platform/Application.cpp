@@ -177,7 +177,9 @@ bool TApplication::Guard(const std::function<void()>& Step)
 
 void TApplication::Finalize()
 {
+    // Back to the state before the first form, ready for another run.
     FMainForm = nullptr;
+    FTerminated = false;
     DestroyComponents();
     if (FOwnsQApplication) {
         delete QCoreApplication::instance();

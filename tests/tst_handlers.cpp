@@ -312,6 +312,7 @@ void tst_Handlers::close()
     Application->CreateForm(form);
     QVERIFY(form);
     QCOMPARE(Application->MainForm(), form);
+    QVERIFY(!Application->Terminated());
     form->Show();
     form->Widget()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form->Widget()));
