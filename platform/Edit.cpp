@@ -133,11 +133,3 @@ void TEdit::FontChanged()
 {
     Realign();
 }
-
-void TEdit::ColorChanged()
-{
-    // Text fields paint their background in the Base role.
-    QPalette pal = Widget()->palette();
-    pal.setColor(QPalette::Base, vcl::resolveColor(Color(), QApplication::palette()));
-    Widget()->setPalette(pal);
-}

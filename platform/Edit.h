@@ -18,7 +18,6 @@ public:
     bool TakesFocus() const override { return true; }
 
 protected:
-    void ColorChanged() override;
     void AutoAdjustSize(int& AWidth, int& AHeight) const override;
     void FontChanged() override;
 

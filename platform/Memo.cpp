@@ -2,7 +2,6 @@
 
 #include "QtGraphics.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 
@@ -34,6 +33,8 @@ TMemo::TMemo(TComponent* AOwner)
     : TControl(AOwner, new MemoWidget, TColor::clWindow)
 {
     MemoWidget* w = memo(this);
+    // Its colour is that of the text area, as with any text field.
+    w->setBackgroundRole(QPalette::Base);
     w->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     w->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     w->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -89,12 +90,4 @@ void TMemo::SetReadOnly(bool Value)
         w->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     else
         w->setTextInteractionFlags(Qt::TextEditorInteraction);
-}
-
-void TMemo::ColorChanged()
-{
-    // Text fields paint their background in the Base role.
-    QPalette pal = Widget()->palette();
-    pal.setColor(QPalette::Base, vcl::resolveColor(Color(), QApplication::palette()));
-    Widget()->setPalette(pal);
 }

@@ -19,9 +19,6 @@ public:
     void SetReadOnly(bool Value);
     bool TakesFocus() const override { return true; }
 
-protected:
-    void ColorChanged() override;
-
 private:
     std::vector<String> FLines;
 };
