@@ -70,7 +70,7 @@ int main()
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, titleLength, kTitle);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, netName, utf8, 8, titleLength, kTitle);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, protocols, XCB_ATOM_ATOM, 32, 1, &deleteWindow);
-    // WM_NORMAL_HINTS: program-specified size, minimum and maximum.
+    // WM_NORMAL_HINTS: the size the program asks for, as minimum and maximum too.
     uint32_t hints[18] = {};
     hints[0] = (1u << 3) | (1u << 4) | (1u << 5);
     hints[3] = hints[5] = hints[7] = kWidth;

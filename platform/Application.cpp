@@ -117,7 +117,10 @@ void TApplication::Initialize(int& argc, char** argv)
         qtHandler(type, QMessageLogContext(), message);
     heldMessages.clear();
     FOwnsQApplication = true;
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON.png")));
+    // Controls and dialogs that set no font of their own use the layer's
+    // default font; the desktop's is never loaded just to be replaced.
+    QApplication::setFont(vcl::toQFont(TFont()));
     loadGermanTexts(app);
 }
 

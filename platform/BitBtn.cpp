@@ -4,6 +4,7 @@
 #include "Form.h"
 #include "QtGraphics.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QIcon>
 #include <QKeyEvent>
@@ -53,15 +54,35 @@ const char* glyphName(TBitBtnKind kind)
     return nullptr;
 }
 
-QIcon glyph(TBitBtnKind kind)
+// One icon per kind for the whole program: its pictures are decoded once.
+// It lives as long as the application, as pixmaps must.
+class GlyphCache : public QObject
 {
-    QIcon icon;
-    if (const char* name = glyphName(kind))
-        for (int size : {16, 24, 32})
-            icon.addFile(QStringLiteral(":/glyphs/glyph-%1-%2.png").arg(QLatin1String(name)).arg(size),
-                         QSize(size, size));
-    return icon;
-}
+public:
+    static const QIcon& glyph(TBitBtnKind kind)
+    {
+        auto* cache = static_cast<GlyphCache*>(qApp->findChild<QObject*>(name(), Qt::FindDirectChildrenOnly));
+        if (!cache)
+            cache = new GlyphCache(qApp);
+        QIcon& icon = cache->m_icons[int(kind)];
+        const char* file = glyphName(kind);
+        if (icon.isNull() && file)
+            for (int size : {16, 24, 32})
+                icon.addFile(QStringLiteral(":/glyphs/glyph-%1-%2.png").arg(QLatin1String(file)).arg(size),
+                             QSize(size, size));
+        return icon;
+    }
+
+private:
+    static QString name() { return QStringLiteral("vcl_glyph_cache"); }
+    explicit GlyphCache(QObject* parent)
+        : QObject(parent)
+    {
+        setObjectName(name());
+    }
+
+    QIcon m_icons[int(TBitBtnKind::bkClose) + 1];
+};
 
 } // namespace
 
@@ -85,7 +106,7 @@ void TBitBtn::SetText(const String& Value)
 void TBitBtn::SetKind(TBitBtnKind Value)
 {
     FKind = Value;
-    button(this)->setIcon(glyph(FKind));
+    button(this)->setIcon(GlyphCache::glyph(FKind));
     UpdateCaption();
 }
 

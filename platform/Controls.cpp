@@ -93,8 +93,12 @@ void TControl::SetParentFont(bool Value)
 
 void TControl::ApplyFont()
 {
+    const TFont& font = Font();
+    // Passing the same font down again costs a lookup and a new text layout.
+    if (FApplied && *FApplied == font)
+        return;
+    FApplied = font;
     if (FWidget) {
-        const TFont& font = Font();
         FWidget->setFont(vcl::toQFont(font));
         if (font.Color != TColor::clWindowText) {
             // The theme already gives every role its own text colour; only a

@@ -3,6 +3,8 @@
 #include "Classes.h"
 #include "Graphics.h"
 
+#include <optional>
+
 class QWidget;
 
 // A visible control: a place inside its parent, a font, a colour and a text.
@@ -75,6 +77,7 @@ private:
     int FStatedWidth = 0, FStatedHeight = 0;
     String FText;
     TFont FFont;
+    std::optional<TFont> FApplied;
     bool FParentFont = true;
     TColor FColor;
     int FTabOrder = -1;

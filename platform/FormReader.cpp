@@ -18,6 +18,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace vcl {
@@ -371,6 +372,7 @@ struct Build
     std::map<String, std::pair<TControl*, int>> named;
     std::vector<Link> links;
     std::set<String> boundMethods;
+    std::optional<TFont> font;
 
     int scaled(long long value) const
     {
@@ -440,11 +442,13 @@ C& as(TControl& c)
     return static_cast<C&>(c);
 }
 
-void setFont(TControl& c, const std::function<void(TFont&)>& change)
+// The font properties of one object are gathered and applied together: each
+// font change costs a font lookup and a new layout of the control's text.
+void setFont(TControl& c, Build& b, const std::function<void(TFont&)>& change)
 {
-    TFont font = c.Font();
-    change(font);
-    c.SetFont(font);
+    if (!b.font)
+        b.font = c.Font();
+    change(*b.font);
 }
 
 struct PropertyInfo
@@ -463,13 +467,13 @@ const PropertyInfo properties[] = {
     {"TControl", "HelpContext", [](TControl& c, const FormProperty& p, Build&) { c.SetHelpContext(int(integer(p, 0))); }},
     {"TControl", "Color", [](TControl& c, const FormProperty& p, Build&) { c.SetColor(color(p)); }},
     {"TControl", "ParentFont", [](TControl& c, const FormProperty& p, Build&) { c.SetParentFont(boolean(p)); }},
-    {"TControl", "Font.Charset", [](TControl& c, const FormProperty& p, Build&) {
+    {"TControl", "Font.Charset", [](TControl& c, const FormProperty& p, Build& b) {
          const int charset = identifier<int>(p, {{"DEFAULT_CHARSET", DEFAULT_CHARSET}});
-         setFont(c, [&](TFont& f) { f.Charset = charset; });
+         setFont(c, b, [&](TFont& f) { f.Charset = charset; });
      }},
-    {"TControl", "Font.Color", [](TControl& c, const FormProperty& p, Build&) {
+    {"TControl", "Font.Color", [](TControl& c, const FormProperty& p, Build& b) {
          const TColor value = color(p);
-         setFont(c, [&](TFont& f) { f.Color = value; });
+         setFont(c, b, [&](TFont& f) { f.Color = value; });
      }},
     {"TControl", "Font.Height", [](TControl& c, const FormProperty& p, Build& b) {
          // A negative height is the height of the letters, without leading.
@@ -477,17 +481,17 @@ const PropertyInfo properties[] = {
          if (height >= 0)
              throw Fault{p.line, "'Font.Height' must be negative: the letters' height in pixels"};
          const int pixels = b.root ? int(std::lround(double(-height) * b.ppiRatio)) : b.scaled(-height);
-         setFont(c, [&](TFont& f) { f.PixelHeight = pixels; });
+         setFont(c, b, [&](TFont& f) { f.PixelHeight = pixels; });
      }},
-    {"TControl", "Font.Name", [](TControl& c, const FormProperty& p, Build&) {
+    {"TControl", "Font.Name", [](TControl& c, const FormProperty& p, Build& b) {
          const String& name = text(p);
          if (name.empty())
              throw Fault{p.line, "'Font.Name' must not be empty"};
-         setFont(c, [&](TFont& f) { f.Name = name; });
+         setFont(c, b, [&](TFont& f) { f.Name = name; });
      }},
-    {"TControl", "Font.Style", [](TControl& c, const FormProperty& p, Build&) {
+    {"TControl", "Font.Style", [](TControl& c, const FormProperty& p, Build& b) {
          const TFontStyles styles = fontStyles(p);
-         setFont(c, [&](TFont& f) { f.Style = styles; });
+         setFont(c, b, [&](TFont& f) { f.Style = styles; });
      }},
     {"TForm", "Caption", [](TControl& c, const FormProperty& p, Build&) { c.SetText(text(p)); }},
     {"TForm", "ClientWidth", [](TControl& c, const FormProperty& p, Build& b) { as<TForm>(c).SetClientWidth(b.scaled(integer(p, 1))); }},
@@ -563,6 +567,10 @@ void applyProperties(TControl& control, const ClassInfo* cls, const FormObject& 
         if (!set)
             throw Fault{p.line, inQuotes(p.name) + " is not a property of " + cls->name};
         set(control, p, build);
+    }
+    if (build.font) {
+        control.SetFont(*build.font);
+        build.font.reset();
     }
 }
 

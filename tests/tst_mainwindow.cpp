@@ -113,7 +113,7 @@ void tst_MainWindow::window()
 
 void tst_MainWindow::programIcon()
 {
-    const QImage icon(QStringLiteral(":/MAINICON"));
+    const QImage icon(QStringLiteral(":/MAINICON.png"));
     QCOMPARE(icon.size(), QSize(32, 32));
     QVERIFY(icon.colorCount() > 0 && icon.colorCount() <= 16);
 }
