@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QPixmap>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTranslator>
@@ -117,7 +118,8 @@ void TApplication::Initialize(int& argc, char** argv)
         qtHandler(type, QMessageLogContext(), message);
     heldMessages.clear();
     FOwnsQApplication = true;
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON.png")));
+    // From a pixmap: a file name would first look for icon engine plugins.
+    QGuiApplication::setWindowIcon(QIcon(QPixmap(QStringLiteral(":/MAINICON.png"))));
     // Controls and dialogs that set no font of their own use the layer's
     // default font; the desktop's is never loaded just to be replaced.
     QApplication::setFont(vcl::toQFont(TFont()));

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QPushButton>
 
 namespace {
@@ -68,8 +69,7 @@ public:
         const char* file = glyphName(kind);
         if (icon.isNull() && file)
             for (int size : {16, 24, 32})
-                icon.addFile(QStringLiteral(":/glyphs/glyph-%1-%2.png").arg(QLatin1String(file)).arg(size),
-                             QSize(size, size));
+                icon.addPixmap(QPixmap(QStringLiteral(":/glyphs/glyph-%1-%2.png").arg(QLatin1String(file)).arg(size)));
         return icon;
     }
 

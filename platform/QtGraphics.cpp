@@ -60,6 +60,10 @@ QFont toQFont(const TFont& font)
     f.setItalic(font.Style & fsItalic);
     f.setUnderline(font.Style & fsUnderline);
     f.setStrikeOut(font.Style & fsStrikeOut);
+    // Set without kerning, as the classic faces are: Latin text then needs no
+    // shaping, which keeps measuring and drawing cheap.
+    f.setKerning(false);
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 
