@@ -60,6 +60,17 @@ const char* glyphName(TBitBtnKind kind)
 class GlyphCache : public QObject
 {
 public:
+    // The picture drawn for the screen's pixel density: a glyph is 16 pixels
+    // at 1, and each size is decoded only where it is shown.
+    static int pictureSize()
+    {
+        const qreal ratio = qApp->devicePixelRatio();
+        for (int size : {16, 24, 32})
+            if (size >= 16 * ratio - 0.01)
+                return size;
+        return 32;
+    }
+
     static const QIcon& glyph(TBitBtnKind kind)
     {
         auto* cache = static_cast<GlyphCache*>(qApp->findChild<QObject*>(name(), Qt::FindDirectChildrenOnly));
@@ -68,8 +79,7 @@ public:
         QIcon& icon = cache->m_icons[int(kind)];
         const char* file = glyphName(kind);
         if (icon.isNull() && file)
-            for (int size : {16, 24, 32})
-                icon.addPixmap(QPixmap(QStringLiteral(":/glyphs/glyph-%1-%2.png").arg(QLatin1String(file)).arg(size)));
+            icon.addPixmap(QPixmap(QStringLiteral(":/glyphs/glyph-%1-%2.png").arg(QLatin1String(file)).arg(pictureSize())));
         return icon;
     }
 

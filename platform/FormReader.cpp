@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -560,9 +561,11 @@ Setter findProperty(const ClassInfo* cls, const String& name)
     return nullptr;
 }
 
-void applyProperties(TControl& control, const ClassInfo* cls, const FormObject& object, Build& build)
+void applyProperties(TControl& control, const ClassInfo* cls, const FormObject& object, Build& build, bool fonts)
 {
     for (const FormProperty& p : object.properties) {
+        if ((p.name.rfind("Font.", 0) == 0) != fonts)
+            continue;
         const Setter set = findProperty(cls, p.name);
         if (!set)
             throw Fault{p.line, inQuotes(p.name) + " is not a property of " + cls->name};
@@ -572,6 +575,22 @@ void applyProperties(TControl& control, const ClassInfo* cls, const FormObject& 
         control.SetFont(*build.font);
         build.font.reset();
     }
+}
+
+// The font comes first, even before the parent, so that a control's text is
+// measured and laid out once, in the font it is shown in. A font stated in
+// part starts from the parent's.
+void applyProperties(TControl& control, TControl* parent, const ClassInfo* cls, const FormObject& object,
+                     Build& build)
+{
+    build.font.reset();
+    if (parent && std::any_of(object.properties.begin(), object.properties.end(),
+                              [](const FormProperty& p) { return p.name.rfind("Font.", 0) == 0; }))
+        build.font = parent->Font();
+    applyProperties(control, cls, object, build, true);
+    if (parent)
+        control.SetParent(parent);
+    applyProperties(control, cls, object, build, false);
 }
 
 void buildChildren(TControl& parent, const ClassInfo* parentClass, const FormObject& object, Build& build)
@@ -594,9 +613,8 @@ void buildChildren(TControl& parent, const ClassInfo* parentClass, const FormObj
             throw Fault{child.line, inQuotes(child.name) + " must be a " + field->ClassName + ", not a " + cls->name};
         TControl* control = cls->create(&build.form);
         control->SetName(child.name);
-        control->SetParent(&parent);
         build.named[child.name] = {control, child.line};
-        applyProperties(*control, cls, child, build);
+        applyProperties(*control, &parent, cls, child, build);
         buildChildren(*control, cls, child, build);
     }
 }
@@ -646,7 +664,7 @@ void build(TForm& form, const TPublished& published, const FormObject& root, dou
     form.SetName(root.name);
     const ClassInfo* formClass = classNamed("TForm");
     b.root = true;
-    applyProperties(form, formClass, root, b);
+    applyProperties(form, nullptr, formClass, root, b);
     b.root = false;
     buildChildren(form, formClass, root, b);
 
