@@ -1,0 +1,200 @@
+# Shared shell functions of the end-to-end scripts; sourced under with-x.sh.
+set -u
+
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+E2E_NAME=${E2E_NAME:-$(basename "$0" .sh)}
+# CTest runs in the build tree: artefacts go there, never to the sources.
+E2E_OUT=${E2E_OUT:-"$PWD/e2e-output/$E2E_NAME"}
+mkdir -p "$E2E_OUT"
+E2E_PASSED=0
+E2E_FAILED=0
+E2E_PIDS=()
+TITLE="Kavrilent-Doverarar (V1.0)"
+SCREEN_W=$(xwininfo -root | awk '/^  Width:/ {print $2}')
+SCREEN_H=$(xwininfo -root | awk '/^  Height:/ {print $2}')
+
+pass() { E2E_PASSED=$((E2E_PASSED + 1)); echo "PASS: $1"; }
+
+# fail WHAT EXPECTED SEEN
+fail() {
+    E2E_FAILED=$((E2E_FAILED + 1))
+    echo "FAIL: $1"
+    echo "      expected: $2"
+    echo "      seen:     $3"
+    local shot="$E2E_OUT/fail-$E2E_FAILED.png"
+    import -window root "$shot" 2>/dev/null && echo "      screenshot: $shot"
+}
+
+# check WHAT EXPECTED SEEN: passes when both are equal.
+check() {
+    if [[ "$2" == "$3" ]]; then pass "$1"; else fail "$1" "$2" "$3"; fi
+}
+
+summary() {
+    echo "$E2E_PASSED passed, $E2E_FAILED failed"
+    ((E2E_FAILED == 0 && E2E_PASSED > 0))
+}
+
+kill_started() {
+    local pid
+    for pid in "${E2E_PIDS[@]}"; do kill -KILL "$pid" 2>/dev/null; done
+}
+trap kill_started EXIT
+
+# wait_until SECONDS COMMAND...: polls until COMMAND succeeds.
+wait_until() {
+    local deadline=$((SECONDS + $1)); shift
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.05
+    done
+}
+
+# start_program [NAME=VALUE...]: starts the program with extra environment
+# in the background; sets PID and LOG (its stderr).
+E2E_RUN=0
+start_program() {
+    E2E_RUN=$((E2E_RUN + 1))
+    LOG="$E2E_OUT/run-$E2E_RUN.stderr"
+    env "$@" "$KAVRILENT" >"$E2E_OUT/run-$E2E_RUN.stdout" 2>"$LOG" &
+    PID=$!
+    E2E_PIDS+=("$PID")
+}
+
+# The managed top-level windows of a process (those with WM_STATE, which
+# leaves out Qt's unmapped leader window), minimised ones included.
+windows_of() {
+    local w
+    for w in $(xdotool search --pid "$1" 2>/dev/null); do
+        xprop -id "$w" WM_STATE 2>/dev/null | grep -q 'window state' && echo "$w"
+    done
+}
+
+# main_window PID: the window titled TITLE of the process.
+main_window() {
+    local w
+    for w in $(windows_of "$1"); do
+        [[ "$(title_of "$w")" == "$TITLE" ]] && { echo "$w"; return 0; }
+    done
+    return 1
+}
+
+# wait_window PID [SECONDS]: sets WID to the main window once it is managed.
+wait_window() {
+    local deadline=$((SECONDS + ${2:-20}))
+    WID=
+    until WID=$(main_window "$1"); do
+        if exited "$1"; then
+            echo "process $1 ended before its window mapped; stderr: $(cat "$LOG" 2>/dev/null)"
+            WID=; return 1
+        fi
+        ((SECONDS < deadline)) || { WID=; return 1; }
+        sleep 0.05
+    done
+}
+
+# prop WID NAME: the value of a property as xprop prints it after " = ".
+prop() { xprop -id "$1" "$2" 2>/dev/null | sed -n 's/^[^=]* = //p'; }
+title_of() { xprop -id "$1" -notype _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME = "\(.*\)"$/\1/p'; }
+# Normal, Iconic or Withdrawn.
+wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/^\s*window state: //p'; }
+net_wm_state() { prop "$1" _NET_WM_STATE; }
+has_state() { [[ "$(net_wm_state "$1")" == *"$2"* ]]; }
+lacks_state() { ! has_state "$@"; }
+is_wm_state() { [[ "$(wm_state "$1")" == "$2" ]]; }
+maximized() { has_state "$1" _NET_WM_STATE_MAXIMIZED_VERT && has_state "$1" _NET_WM_STATE_MAXIMIZED_HORZ; }
+not_maximized() { lacks_state "$1" _NET_WM_STATE_MAXIMIZED_VERT && lacks_state "$1" _NET_WM_STATE_MAXIMIZED_HORZ; }
+active_window() { xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p'; }
+is_active() { local a; a=$(active_window); [[ -n $a ]] && (($a == $1)); }
+
+# client_geom WID: "X Y W H" of the client area on the screen.
+client_geom() {
+    xwininfo -id "$1" 2>/dev/null | awk '
+        /Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4}
+        /^  Width:/ {w=$2} /^  Height:/ {h=$2}
+        END {print x, y, w, h}'
+}
+client_size() { client_geom "$1" | awk '{print $3 "x" $4}'; }
+size_is() { [[ "$(client_size "$1")" == "$2" ]]; }
+# frame_extents WID: "LEFT RIGHT TOP BOTTOM" of the window manager's frame.
+frame_extents() { prop "$1" _NET_FRAME_EXTENTS | tr -d ,; }
+# frame_geom WID: "X Y W H" of the frame around the client.
+frame_geom() {
+    local x y w h l r t b
+    read -r x y w h < <(client_geom "$1")
+    read -r l r t b < <(frame_extents "$1")
+    echo $((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))
+}
+# The work area of the first desktop: "X Y W H".
+work_area() { xprop -root _NET_WORKAREA | sed -n 's/^[^=]* = //p' | tr -d , | awk '{print $1, $2, $3, $4}'; }
+
+# centred WID: the client area is in the middle of the screen (within 1 px).
+centred() {
+    local x y w h
+    read -r x y w h < <(client_geom "$1")
+    local dx=$((2 * x + w - SCREEN_W)) dy=$((2 * y + h - SCREEN_H))
+    ((dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2))
+}
+
+# A key stroke to a window: focus it first, since xdotool's --window sends
+# synthetic events that Qt ignores.
+focus_window() {
+    xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowactivate "$1"
+    wait_until 5 is_active "$1"
+}
+key_to() { local w=$1; shift; focus_window "$w"; xdotool key --clearmodifiers "$@"; }
+
+# click_at X Y: a real left click at a screen position.
+click_at() { xdotool mousemove --sync "$1" "$2" click 1; }
+# click_client WID X Y: a click at a position inside the client area.
+click_client() {
+    local x y w h
+    read -r x y w h < <(client_geom "$1")
+    click_at $((x + $2)) $((y + $3))
+}
+
+exited() { [[ ! -e /proc/$1 ]] || [[ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" == Z ]]; }
+running() { ! exited "$1"; }
+
+# wait_exit PID [SECONDS]: sets STATUS to the exit code, or "running".
+wait_exit() {
+    if wait_until "${2:-10}" exited "$1"; then
+        wait "$1"; STATUS=$?
+    else
+        STATUS=running
+    fi
+}
+
+# close_program PID: asks the window manager to close it and waits.
+close_program() {
+    local w
+    w=$(main_window "$1") && wmctrl -i -c "$w"
+    wait_exit "$1"
+    if [[ $STATUS == running ]]; then kill -KILL "$1"; wait "$1" 2>/dev/null; fi
+}
+
+# Accessibility: the program publishes its widgets on the session bus.
+A11Y_ENV=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1)
+atspi() { "$E2E_DIR/atspi.py" "$@" 2>/dev/null; }
+# wait_a11y PID: waits until the program's tree is on the bus.
+wait_a11y() { wait_until 20 atspi find "$1" role=push\ button; }
+# field PID FILTERS...: one column of the first widget that matches.
+#   columns: 2 role, 3 name, 4 description, 5 text, 6 focused, 7 extents
+a11y_col() { local col=$1; shift; atspi find "$@" | head -1 | cut -f"$col"; }
+a11y_text() { a11y_col 5 "$@"; }
+# a11y_centre PID FILTERS...: "X Y" of the middle of the widget on screen.
+a11y_centre() { a11y_col 7 "$@" | awk 'NF == 4 {print $1 + int($3 / 2), $2 + int($4 / 2)}'; }
+# a11y_offset WID PID FILTERS...: "X Y" of the widget relative to the client.
+a11y_offset() {
+    local w=$1; shift
+    local x y
+    read -r x y _ < <(client_geom "$w")
+    a11y_col 7 "$@" | awk -v x="$x" -v y="$y" 'NF == 4 {print $1 - x, $2 - y}'
+}
+
+# wm_sync WID: returns once openbox has handled everything sent before, by
+# asking it for a state change and waiting to see it (twice, to undo it).
+wm_sync() {
+    wmctrl -i -r "$1" -b add,above && wait_until 5 has_state "$1" _NET_WM_STATE_ABOVE &&
+        wmctrl -i -r "$1" -b remove,above && wait_until 5 lacks_state "$1" _NET_WM_STATE_ABOVE
+}

@@ -1,0 +1,79 @@
+#!/bin/bash
+# Runs one end-to-end script on a private X server with openbox and a private
+# session bus:  with-x.sh SCRIPT PROGRAM [ARGS...]
+# E2E_SCREEN (WIDTHxHEIGHT, default 1280x1024) sets the screen size.
+set -u
+
+script=$(realpath "$1")
+program=$(realpath "$2")
+shift 2
+here=$(cd "$(dirname "$0")" && pwd)
+screen=${E2E_SCREEN:-1280x1024}
+
+tmp=$(mktemp -d)
+started=()
+
+# Every process this script started, and the processes they spawned.
+descendants() {
+    local child
+    for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do
+        descendants "$child"
+        echo "$child"
+    done
+}
+
+cleanup() {
+    local pid all=()
+    for pid in "${started[@]}"; do
+        all+=($(descendants "$pid") "$pid")
+    done
+    ((${#all[@]})) && kill -TERM "${all[@]}" 2>/dev/null
+    for pid in "${started[@]}"; do
+        wait "$pid" 2>/dev/null
+    done
+    ((${#all[@]})) && kill -KILL "${all[@]}" 2>/dev/null
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+die() { echo "with-x: $*" >&2; exit 2; }
+
+mkdir -m 700 "$tmp/runtime" "$tmp/config" "$tmp/cache" "$tmp/data"
+export XDG_RUNTIME_DIR="$tmp/runtime" XDG_CONFIG_HOME="$tmp/config"
+export XDG_CACHE_HOME="$tmp/cache" XDG_DATA_HOME="$tmp/data"
+unset DISPLAY WAYLAND_DISPLAY SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
+
+# Xvfb picks a free display itself and writes its number to the pipe.
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$tmp/display" \
+    >"$tmp/xvfb.log" 2>&1 &
+started+=($!)
+deadline=$((SECONDS + 20))
+until grep -q '^[0-9]\+$' "$tmp/display" 2>/dev/null; do
+    kill -0 "${started[0]}" 2>/dev/null || die "Xvfb failed: $(cat "$tmp/xvfb.log")"
+    ((SECONDS < deadline)) || die "Xvfb gave no display number"
+    sleep 0.05
+done
+export DISPLAY=":$(cat "$tmp/display")"
+
+# A session bus of its own, for the accessibility bus and Qt's services.
+bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --nosyslog) \
+    || die "dbus-daemon failed"
+export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
+started+=($(sed -n 2p <<<"$bus"))
+
+openbox --config-file "$here/openbox-rc.xml" >"$tmp/openbox.log" 2>&1 &
+started+=($!)
+deadline=$((SECONDS + 20))
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    kill -0 "${started[-1]}" 2>/dev/null || die "openbox failed: $(cat "$tmp/openbox.log")"
+    ((SECONDS < deadline)) || die "openbox did not start managing windows"
+    sleep 0.05
+done
+
+export KAVRILENT="$program"
+export E2E_NAME=$(basename "$script" .sh)
+bash "$script" "$@" &
+started+=($!)
+wait "${started[-1]}"
