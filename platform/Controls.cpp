@@ -58,8 +58,13 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     AutoAdjustSize(AWidth, AHeight);
     FWidth = std::max(0, AWidth);
     FHeight = std::max(0, AHeight);
-    if (FWidget)
-        FWidget->setGeometry(FLeft, FTop, FWidth, FHeight);
+    if (FWidget) {
+        // QRect keeps its right and bottom edges (left + width - 1): held
+        // within Qt's widget size limit, they cannot overflow.
+        const int x = std::clamp(FLeft, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        const int y = std::clamp(FTop, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        FWidget->setGeometry(x, y, std::min(FWidth, QWIDGETSIZE_MAX), std::min(FHeight, QWIDGETSIZE_MAX));
+    }
 }
 
 void TControl::AutoAdjustSize(int&, int&) const {}

@@ -7,6 +7,8 @@
 #include "QtGraphics.h"
 #include "X11Window.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -49,6 +51,15 @@ private:
 
 namespace {
 
+// A form is a window to screen readers, not a mere container (Qt's role for
+// a plain top-level widget).
+QAccessibleInterface* formAccessible(const QString&, QObject* object)
+{
+    if (auto* window = dynamic_cast<FormWindow*>(object))
+        return new QAccessibleWidget(window, QAccessible::Window);
+    return nullptr;
+}
+
 void collectTabCycle(const TControl* parent, std::vector<TControl*>& cycle)
 {
     std::vector<TControl*> children = parent->Controls();
@@ -76,6 +87,8 @@ void collectControls(const TControl* parent, std::vector<TControl*>& all)
 TForm::TForm(TComponent* AOwner)
     : TControl(AOwner, new FormWindow(this), TColor::clBtnFace)
 {
+    static const bool factoryInstalled = (QAccessible::installFactory(formAccessible), true);
+    Q_UNUSED(factoryInstalled);
     Widget()->setAutoFillBackground(true);
 }
 

@@ -522,6 +522,7 @@ void tst_MainWindow::accessibility_data()
     QTest::addColumn<QString>("accessibleName");
     QTest::addColumn<QString>("description");
     const int edit = int(QAccessible::EditableText), button = int(QAccessible::Button);
+    QTest::newRow("window") << "Form1" << int(QAccessible::Window) << "Kavrilent-Doverarar (V1.0)" << "";
     QTest::newRow("heading") << "PnlUeberschrift" << int(QAccessible::StaticText) << "Kavrilent-Doverarar (V1.0)" << "";
     QTest::newRow("group") << "GrpBoxRepeat" << int(QAccessible::Grouping) << "Repeat-Schleife" << "";
     QTest::newRow("description memo") << "MemFor1" << edit << "Beschreibung:" << "For-Schleife";
@@ -541,7 +542,8 @@ void tst_MainWindow::accessibility()
     QFETCH(QString, accessibleName);
     QFETCH(QString, description);
     auto form = showMainWindow();
-    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget(*form, name));
+    QWidget* w = name == "Form1" ? form->Widget() : widget(*form, name);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
     QVERIFY(iface);
     QCOMPARE(int(iface->role()), role);
     QCOMPARE(iface->text(QAccessible::Name), accessibleName);
