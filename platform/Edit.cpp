@@ -94,7 +94,7 @@ TEdit::TEdit(TComponent* AOwner)
 {
     QLineEdit* w = edit(this);
     w->setFocusPolicy(Qt::StrongFocus);
-    w->setTextMargins(0, 0, 0, 0);
+    w->setTextMargins(1, 0, 1, 0);
 }
 
 String TEdit::Text() const

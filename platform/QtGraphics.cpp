@@ -1,6 +1,8 @@
 #include "QtGraphics.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <cmath>
@@ -18,7 +20,8 @@ struct FaceMapping
 // The classic Windows faces are not on Linux. Liberation Sans and Mono have
 // the same metrics as Arial and Courier New, are scalable (crisp at any device
 // pixel ratio) and have real bold; Liberation Sans also stands in for
-// MS Sans Serif, whose line it matches at 13 pixels for 11-pixel letters.
+// MS Sans Serif where its bitmap face cannot serve, with the same 13-pixel
+// line for 11-pixel letters.
 const FaceMapping faceMappings[] = {
     {"MS Sans Serif", {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")}},
     {"Arial", {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")}},
@@ -33,28 +36,44 @@ double relativeLuminance(const QColor& c)
     return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
 
+// Debian's fonts-wine ships a free MS Sans Serif: a bitmap face, drawn for
+// the screen's own pixels, with the very widths the window was laid out
+// with. It has no bold and blurs when scaled, so it serves only regular
+// text at one device pixel per pixel; Liberation Sans does the rest.
+bool useBitmapFace(const TFont& font)
+{
+    // Its 13-pixel line serves 11- and 12-pixel letters.
+    if (font.Name != "MS Sans Serif" || (font.Style & (fsBold | fsItalic))
+        || (font.PixelHeight != 11 && font.PixelHeight != 12))
+        return false;
+    if (!qGuiApp || !qFuzzyCompare(qGuiApp->devicePixelRatio(), 1.0))
+        return false;
+    static const bool available =
+        QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf")) >= 0;
+    return available;
+}
+
+QStringList families(const TFont& font)
+{
+    if (useBitmapFace(font))
+        return {QStringLiteral("MS Sans Serif")};
+    for (const FaceMapping& m : faceMappings)
+        if (font.Name == m.name)
+            return m.families;
+    return {qs(font.Name)};
+}
+
 } // namespace
 
-QString mappedFamily(const String& name)
+QString mappedFamily(const TFont& font)
 {
-    for (const FaceMapping& m : faceMappings)
-        if (name == m.name)
-            return m.families.first();
-    return qs(name);
+    return families(font).first();
 }
 
 QFont toQFont(const TFont& font)
 {
     QFont f;
-    bool mapped = false;
-    for (const FaceMapping& m : faceMappings) {
-        if (font.Name == m.name) {
-            f.setFamilies(m.families);
-            mapped = true;
-        }
-    }
-    if (!mapped)
-        f.setFamilies({qs(font.Name)});
+    f.setFamilies(families(font));
     f.setPixelSize(std::max(1, font.PixelHeight));
     f.setBold(font.Style & fsBold);
     f.setItalic(font.Style & fsItalic);

@@ -10,8 +10,8 @@
 
 namespace vcl {
 
-// The face that stands in for a font name on this desktop.
-QString mappedFamily(const String& name);
+// The face that stands in for a font on this desktop.
+QString mappedFamily(const TFont& font);
 
 QFont toQFont(const TFont& font);
 

@@ -2,7 +2,7 @@
 # builds incrementally. Sourced, not run.
 
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev
-                fonts-liberation2 qt6-translations-l10n)
+                fonts-liberation2 fonts-wine qt6-translations-l10n)
 
 # Installs the Debian packages among "$@" that are not installed yet.
 ensure_packages() {
