@@ -11,3 +11,12 @@ ensure_packages "${build_packages[@]}" \
     libxcb-damage0-dev valgrind xfonts-base
 build_project
 ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"
+
+# In CI, and on request, the in-process suite and a 100,000-event soak run
+# again under AddressSanitizer and UndefinedBehaviorSanitizer.
+if [ -n "${CI:-}" ] || [ -n "${KAVRILENT_SANITIZE:-}" ]; then
+    [ -f build-asan/build.ninja ] || cmake --preset asan
+    cmake --build --preset asan
+    ctest --preset asan -j "$(nproc)"
+    cmake --build build-asan --target soak
+fi

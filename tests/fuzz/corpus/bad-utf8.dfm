@@ -1,0 +1,3 @@
+object F: TFuzz
+  Caption = 'ÿþ'
+end

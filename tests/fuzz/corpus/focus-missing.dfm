@@ -1,0 +1,5 @@
+object F: TFuzz
+  object Lbl: TLabel
+    FocusControl = Nirgends
+  end
+end

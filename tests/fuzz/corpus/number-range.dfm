@@ -1,0 +1,3 @@
+object F: TFuzz
+  Left = 99999999999
+end

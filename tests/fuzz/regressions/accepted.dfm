@@ -1,0 +1,15 @@
+object HelpContextF: TFuzz
+  object Lbl: TLabel
+  end
+  object Btn: TBitBtn
+    OnClick = BtnClick
+  end
+  object Grp: TGroupBox
+  end
+  object Mem: TMemo
+  end
+  object Edt: TEdit
+  end
+object Pnl: TPanel
+  end
+end

@@ -1,0 +1,3 @@
+object F:TFuzz Top=2147483647
+Height=2
+end

@@ -1,0 +1,4 @@
+object F:TFuzz
+Top=2147483646
+Height=8
+end

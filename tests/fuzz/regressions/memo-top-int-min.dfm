@@ -1,0 +1,1 @@
+object F:TForm1 Top=-2147483648 end

@@ -1,0 +1,1 @@
+object  TFFPixelsPerInch 9999999998

@@ -1,0 +1,2 @@
+object F: TF end
+a+
