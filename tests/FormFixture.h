@@ -37,6 +37,21 @@ inline void whenDialogOpens(std::function<void(QDialog*)> act, int tries = 200)
     });
 }
 
+// Counts the close events that reach a window.
+class CloseCounter : public QObject
+{
+public:
+    int closes = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close)
+            ++closes;
+        return false;
+    }
+};
+
 inline QWidget* focusedWidget()
 {
     return QApplication::focusWidget();

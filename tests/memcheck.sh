@@ -1,57 +1,18 @@
 #!/bin/bash
-# valgrind memcheck of the real program on a private X server with openbox:
-# computes all three sums, opens and closes the information message, closes
-# the window with Alt+S.  memcheck.sh PROGRAM
+# valgrind memcheck of the real program: computes all three sums, opens and
+# closes the information message, closes the window with Alt+S. Runs on the
+# private X server of the end-to-end tests:
+#   e2e/with-x.sh memcheck.sh PROGRAM
 # Exits 99 on a memory error or a definite leak, 1 if the run went wrong.
 set -u
 
-[[ $# -eq 1 && -x $1 ]] || { echo "usage: $0 PROGRAM" >&2; exit 2; }
-program=$(realpath "$1")
+[[ -n ${KAVRILENT:-} && -x $KAVRILENT ]] || { echo "usage: e2e/with-x.sh $0 PROGRAM" >&2; exit 2; }
+program=$KAVRILENT
 here=$(cd "$(dirname "$0")" && pwd)
 out=${MEMCHECK_OUT:-$PWD/memcheck-output}
 mkdir -p "$out"
-tmp=$(mktemp -d)
-started=()
-
-cleanup() {
-    local pid
-    for pid in "${started[@]}"; do kill -TERM "$pid" 2>/dev/null; done
-    for pid in "${started[@]}"; do wait "$pid" 2>/dev/null; done
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
 die() { echo "memcheck: $*" >&2; exit 1; }
-
-for tool in valgrind Xvfb openbox xdotool xprop dbus-daemon; do
-    command -v "$tool" >/dev/null || die "$tool is missing"
-done
-
-mkdir -m 700 "$tmp/runtime" "$tmp/config" "$tmp/cache"
-export XDG_RUNTIME_DIR="$tmp/runtime" XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache"
-unset WAYLAND_DISPLAY SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORM
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
-started+=($!)
-deadline=$((SECONDS + 20))
-until grep -q '^[0-9]\+$' "$tmp/display" 2>/dev/null; do
-    kill -0 "${started[0]}" 2>/dev/null || die "Xvfb failed: $(cat "$tmp/xvfb.log")"
-    ((SECONDS < deadline)) || die "Xvfb gave no display number"
-    sleep 0.05
-done
-export DISPLAY=":$(cat "$tmp/display")"
-
-# A private D-Bus daemon: without one, libdbus would fork dbus-launch.
-bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --nosyslog) || die "dbus-daemon failed"
-export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
-started+=($(sed -n 2p <<<"$bus"))
-
-openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
-started+=($!)
-deadline=$((SECONDS + 20))
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-    ((SECONDS < deadline)) || die "openbox did not start"
-    sleep 0.1
-done
+command -v valgrind >/dev/null || die "valgrind is missing"
 
 suppressions=()
 [[ -f $here/valgrind.supp ]] && suppressions=(--suppressions="$here/valgrind.supp")
@@ -60,7 +21,6 @@ valgrind --tool=memcheck --leak-check=full --errors-for-leak-kinds=definite --er
     --num-callers=40 --track-origins=yes --gen-suppressions=all "${suppressions[@]}" \
     --log-file="$log" "$program" >"$out/program.stdout" 2>"$out/program.stderr" &
 pid=$!
-started+=("$pid")
 
 # The program starts slowly under valgrind.
 wait_for() { # SECONDS NAME: the first mapped window of the program with this title

@@ -49,7 +49,7 @@ add_custom_target(soak
 
 # valgrind memcheck of the real program under Xvfb and openbox.
 add_custom_target(memcheck
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/memcheck.sh $<TARGET_FILE:pKavrilent1>
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/with-x.sh ${CMAKE_CURRENT_SOURCE_DIR}/memcheck.sh $<TARGET_FILE:pKavrilent1>
   DEPENDS pKavrilent1
   USES_TERMINAL
   COMMENT "valgrind memcheck of pKavrilent1")

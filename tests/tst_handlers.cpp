@@ -26,20 +26,6 @@ TBitBtn* computeButton(TForm1& form, int loop)
     return std::array{form.BitBtnFor, form.BitBtnRepeat, form.BitBtnWhile}[size_t(loop)];
 }
 
-// Counts the close events that reach a window.
-class CloseCounter : public QObject
-{
-public:
-    int closes = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Close)
-            ++closes;
-        return false;
-    }
-};
 
 struct DialogSeen
 {

@@ -86,20 +86,6 @@ QList<quint32> envSeeds()
     return seeds.isEmpty() ? QList<quint32>{1, 2, 3} : seeds;
 }
 
-// Counts the close events that reach the main window.
-class CloseCounter : public QObject
-{
-public:
-    int closes = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Close)
-            ++closes;
-        return false;
-    }
-};
 
 // What a control shows, whichever widget shows it.
 QString shownText(QWidget* w)
