@@ -72,6 +72,29 @@ until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
     sleep 0.05
 done
 
+# openbox announces itself before it takes windows, and a window mapped in
+# between stays unmanaged; on a machine whose font cache is still cold that
+# gap lasts seconds. A window of its own, managed and gone again, shows it is
+# ready.
+deadline=$((SECONDS + 90))
+ready=
+while [[ -z $ready ]]; do
+    ((SECONDS < deadline)) || die "openbox took no window"
+    xmessage -name e2e-ready ready >/dev/null 2>&1 &
+    probe=$!
+    for _ in $(seq 40); do
+        xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q '0x' && { ready=1; break; }
+        sleep 0.05
+    done
+    kill "$probe" 2>/dev/null
+    wait "$probe" 2>/dev/null
+done
+deadline=$((SECONDS + 20))
+while xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q '0x'; do
+    ((SECONDS < deadline)) || die "openbox kept the ready window"
+    sleep 0.05
+done
+
 export KAVRILENT="$program"
 export E2E_NAME=$(basename "$script" .sh)
 bash "$script" "$@" &
