@@ -49,11 +49,13 @@ double nowMs()
     std::exit(EXIT_FAILURE);
 }
 
-bool writeAll(int fd, const void* data, size_t size)
+// Moves all `size` bytes through read() or write(), across short transfers
+// and interruptions.
+template <class Byte, class Transfer>
+bool transferAll(Transfer transfer, int fd, Byte* p, size_t size)
 {
-    const auto* p = static_cast<const char*>(data);
     while (size > 0) {
-        const ssize_t n = write(fd, p, size);
+        const ssize_t n = transfer(fd, p, size);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -64,19 +66,14 @@ bool writeAll(int fd, const void* data, size_t size)
     return true;
 }
 
+bool writeAll(int fd, const void* data, size_t size)
+{
+    return transferAll(::write, fd, static_cast<const char*>(data), size);
+}
+
 bool readAll(int fd, void* data, size_t size)
 {
-    auto* p = static_cast<char*>(data);
-    while (size > 0) {
-        const ssize_t n = read(fd, p, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        size -= size_t(n);
-    }
-    return true;
+    return transferAll(::read, fd, static_cast<char*>(data), size);
 }
 
 // ---------------------------------------------------------------- launcher
