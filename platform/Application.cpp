@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "DisplayLoss.h"
 #include "QtGraphics.h"
 #include "X11Window.h"
 
@@ -18,7 +19,13 @@
 
 namespace {
 
-TApplication theApplication;
+// Never destroyed: an exit() from inside Qt (a lost display) must not
+// delete windows after Qt's own global state is gone.
+union Undestroyed {
+    Undestroyed() : application() {}
+    ~Undestroyed() {}
+    TApplication application;
+} theApplication;
 
 // While the window system comes up, Qt's own messages are held back: if it
 // cannot come up, one clear line says why instead of Qt's abort.
@@ -65,7 +72,7 @@ void loadGermanTexts(QApplication* app)
 
 } // namespace
 
-TApplication* Application = &theApplication;
+TApplication* Application = &theApplication.application;
 
 TShowState ParseShowState(const char* Code)
 {
@@ -111,6 +118,7 @@ void TApplication::Initialize(int& argc, char** argv)
         return;
     preferX11();
     qtHandler = qInstallMessageHandler(startupMessageHandler);
+    vcl::endOnDisplayLoss(programName);
     startingUp = true;
     auto* app = new QApplication(argc, argv);
     startingUp = false;
@@ -118,6 +126,7 @@ void TApplication::Initialize(int& argc, char** argv)
         qtHandler(type, QMessageLogContext(), message);
     heldMessages.clear();
     FOwnsQApplication = true;
+    vcl::watchDisplayConnection();
     // From a pixmap: a file name would first look for icon engine plugins.
     QGuiApplication::setWindowIcon(QIcon(QPixmap(QStringLiteral(":/MAINICON.png"))));
     // Controls and dialogs that set no font of their own use the layer's

@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -60,8 +61,11 @@ int MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, i
     const DialogKind kind = dialogKind(DlgType);
     QWidget* owner = QApplication::activeWindow();
     // A title, a system menu and a close box; nothing to minimise or maximise.
-    QDialog dialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                              | Qt::WindowCloseButtonHint);
+    // On the heap: its owner deletes its children, and a dialog on this
+    // stack would be freed a second time if the owner went first.
+    const QPointer<QDialog> guard = new QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    QDialog& dialog = *guard;
     dialog.setObjectName(QStringLiteral("MessageDialog"));
     dialog.setWindowTitle(QString::fromUtf8(kind.title));
     dialog.setWindowModality(Qt::ApplicationModal);
@@ -140,5 +144,6 @@ int MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, i
         dialog.setGeometry(client);
     }
     dialog.exec();
+    delete guard;
     return result;
 }

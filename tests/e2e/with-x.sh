@@ -49,6 +49,7 @@ unset DISPLAY WAYLAND_DISPLAY SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
 Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$tmp/display" \
     >"$tmp/xvfb.log" 2>&1 &
 started+=($!)
+export XVFB_PID=$!
 deadline=$((SECONDS + 20))
 until grep -q '^[0-9]\+$' "$tmp/display" 2>/dev/null; do
     kill -0 "${started[0]}" 2>/dev/null || die "Xvfb failed: $(cat "$tmp/xvfb.log")"

@@ -1,0 +1,172 @@
+#include "DisplayLoss.h"
+
+#include <QGuiApplication>
+
+#include <X11/Xlib.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+xcb_connection_t* watched = nullptr;
+QtMessageHandler previousHandler = nullptr;
+// All written beforehand: once the display is gone, nothing is left to ask,
+// and a signal handler may not allocate.
+char lostLine[256];
+size_t lostLineLength = 0;
+// The local server's sockets (abstract and in the file system), for a
+// display given as ":N" or "unix:N"; empty for a remote one.
+sockaddr_un serverSockets[2];
+socklen_t serverSocketLengths[2] = {0, 0};
+
+[[noreturn]] void leave()
+{
+    // write() and _exit(): safe in a signal handler, and no destructor runs.
+    ssize_t written = ::write(STDERR_FILENO, lostLine, lostLineLength);
+    (void)written;
+    ::_exit(EXIT_FAILURE);
+}
+
+// No round trip: libxcb keeps the error in the connection itself.
+bool connectionBroken()
+{
+    return watched && xcb_connection_has_error(watched);
+}
+
+// Before Qt has a connection to ask: is the local X server still there?
+bool serverGone()
+{
+    if (!serverSocketLengths[1])
+        return false;
+    for (int i = 0; i < 2; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return false;
+        const int rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&serverSockets[i]), serverSocketLengths[i]);
+        ::close(fd);
+        if (rc == 0)
+            return false;
+    }
+    return true;
+}
+
+struct sigaction previousSegv, previousBus;
+
+// Qt's xcb plugin reads replies without checking them while it sets up its
+// connection and screens; when the server goes at that moment it crashes.
+// That crash is the lost display; any other is left to take its course
+// with the handler from before: a fault recurs on return, a signal that
+// was sent is sent again.
+void faultHandler(int signal, siginfo_t* info, void*)
+{
+    if (watched ? connectionBroken() : serverGone())
+        leave();
+    sigaction(signal, signal == SIGSEGV ? &previousSegv : &previousBus, nullptr);
+    if (info->si_code <= 0)
+        raise(signal);
+}
+
+// Qt's xcb plugin reports a broken connection through its message handler
+// (both from its event queue and from Xlib's I/O error handler) before it
+// calls exit(): the moment to leave in place of its line. While it sets up
+// its connection there is none to ask yet, only its words.
+void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (connectionBroken() || (!watched && message.startsWith(QLatin1String("The X11 connection broke"))))
+        leave();
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+// Xlib's own answer to a broken connection, until Qt replaces it with one
+// that reports through the message handler: a line of its own and exit().
+int xlibIoError(Display*)
+{
+    leave();
+}
+
+// Where logging rules filter Qt's message out, exit() still comes:
+// registered last, this runs before our own and Qt's earlier statics go.
+void atExit()
+{
+    if (connectionBroken())
+        leave();
+}
+
+void prepareServerSockets(const char* display)
+{
+    const char* number = nullptr;
+    if (display[0] == ':')
+        number = display + 1;
+    else if (std::strncmp(display, "unix:", 5) == 0)
+        number = display + 5;
+    if (!number || *number < '0' || *number > '9')
+        return;
+    const size_t digits = std::strspn(number, "0123456789");
+    char path[64];
+    std::snprintf(path, sizeof path, "/tmp/.X11-unix/X%.*s", int(digits), number);
+    const size_t length = std::strlen(path);
+    for (int i = 0; i < 2; ++i) {
+        sockaddr_un& address = serverSockets[i];
+        std::memset(&address, 0, sizeof address);
+        address.sun_family = AF_UNIX;
+        // The abstract name is the path after a leading NUL.
+        std::memcpy(address.sun_path + (i == 0 ? 1 : 0), path, length);
+        serverSocketLengths[i] = socklen_t(offsetof(sockaddr_un, sun_path) + length + (i == 0 ? 1 : 0));
+    }
+}
+
+} // namespace
+
+namespace vcl {
+
+void endOnDisplayLoss(const char* programName)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        return;
+    const int n = std::snprintf(lostLine, sizeof lostLine, "%s: lost the connection to the display %s\n",
+                                programName, display);
+    lostLineLength = n > 0 ? std::min(size_t(n), sizeof lostLine - 1) : 0;
+    prepareServerSockets(display);
+    struct sigaction action = {};
+    action.sa_sigaction = faultHandler;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGSEGV, &action, &previousSegv);
+    sigaction(SIGBUS, &action, &previousBus);
+    // Xlib writes to the vanished server's socket without MSG_NOSIGNAL:
+    // that must be an error it reports, not a signal that kills.
+    std::signal(SIGPIPE, SIG_IGN);
+    previousHandler = qInstallMessageHandler(messageHandler);
+    XSetIOErrorHandler(xlibIoError);
+    std::atexit(atExit);
+}
+
+void watchDisplayConnection()
+{
+    if (watched || !lostLineLength || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return;
+    watched = x11->connection();
+    // The connection goes with the application object; the program may
+    // still end normally after it.
+    qAddPostRoutine([] { watched = nullptr; });
+    // Broken already while the application object came up: nothing would
+    // report it before the first window waits for its server.
+    if (connectionBroken())
+        leave();
+}
+
+} // namespace vcl

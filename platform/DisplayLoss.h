@@ -1,0 +1,16 @@
+#pragma once
+
+// Losing the display (the X server ended, a remote link dropped) ends the
+// process at once: one line on stderr that names the display, exit code 1.
+// Qt's own reaction is exit(), which runs static destructors while other
+// threads and Qt's half-torn-down state are still about, or, while it sets
+// up its connection, a crash on a missing reply. Nothing can be shown or
+// saved without a display anyway.
+namespace vcl {
+
+// Call before the application object is created.
+void endOnDisplayLoss(const char* programName);
+// Call once the application object exists, before the first window.
+void watchDisplayConnection();
+
+} // namespace vcl
