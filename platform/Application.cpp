@@ -2,6 +2,7 @@
 
 #include "DisplayLoss.h"
 #include "QtGraphics.h"
+#include "StartupChecks.h"
 #include "X11Window.h"
 
 #include <QApplication>
@@ -127,11 +128,24 @@ void TApplication::Initialize(int& argc, char** argv)
     heldMessages.clear();
     FOwnsQApplication = true;
     vcl::watchDisplayConnection();
+    // What the window system cannot show stops the program with one line.
+    const auto refuse = [this](const std::string& problem) {
+        if (problem.empty())
+            return false;
+        std::fprintf(stderr, "%s: %s\n", programName, problem.c_str());
+        FFailed = true;
+        FExitCode = EXIT_FAILURE;
+        return true;
+    };
+    if (refuse(vcl::colourDepthProblem()))
+        return;
     // From a pixmap: a file name would first look for icon engine plugins.
     QGuiApplication::setWindowIcon(QIcon(QPixmap(QStringLiteral(":/MAINICON.png"))));
     // Controls and dialogs that set no font of their own use the layer's
     // default font; the desktop's is never loaded just to be replaced.
     QApplication::setFont(vcl::toQFont(TFont()));
+    if (refuse(vcl::fontProblem(QApplication::font())))
+        return;
     loadGermanTexts(app);
 }
 
