@@ -2,6 +2,7 @@
 
 #include "DisplayLoss.h"
 #include "QtGraphics.h"
+#include "SessionBus.h"
 #include "StartupChecks.h"
 #include "X11Window.h"
 
@@ -119,6 +120,7 @@ void TApplication::Initialize(int& argc, char** argv)
         return;
     preferX11();
     qtHandler = qInstallMessageHandler(startupMessageHandler);
+    vcl::avoidSessionBusAutolaunch();
     vcl::endOnDisplayLoss(programName);
     startingUp = true;
     auto* app = new QApplication(argc, argv);

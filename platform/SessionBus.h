@@ -1,0 +1,12 @@
+#pragma once
+
+// The accessibility bridge asks the session bus whether a screen reader
+// runs. Without a bus address libdbus would autolaunch a bus (dbus-launch
+// and a dbus-daemon) that outlives the program; a bus that is there is
+// still found.
+namespace vcl {
+
+// Call before the application object is created.
+void avoidSessionBusAutolaunch();
+
+} // namespace vcl
