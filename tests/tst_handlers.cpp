@@ -88,6 +88,7 @@ private Q_SLOTS:
     void dismissDialog();
     void dialogWrapsOnlyLongLines_data();
     void dialogWrapsOnlyLongLines();
+    void dialogOwnerGoesFirst();
     void close_data();
     void close();
     void exceptionInHandlerIsShown();
@@ -279,6 +280,22 @@ void tst_Handlers::dialogWrapsOnlyLongLines()
         QCOMPARE(labelWidth, halfScreen);
     else
         QVERIFY(labelWidth >= widest && widest <= halfScreen);
+}
+
+// The owner of an open dialog is deleted (its children with it): the dialog
+// goes once, and the message function returns.
+void tst_Handlers::dialogOwnerGoesFirst()
+{
+    auto form = showMainWindow();
+    QPointer<QDialog> dialog;
+    whenDialogOpens([&](QDialog* d) {
+        dialog = d;
+        form.reset();
+    });
+    MessageDlg(InformationText, mtInformation, {mbOK}, 0);
+    QVERIFY(!form);
+    QVERIFY(dialog.isNull());
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 void tst_Handlers::close_data()
