@@ -66,8 +66,8 @@ void avoidSessionBusAutolaunch()
 {
     if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") || userBusExists())
         return;
-    // An address that libdbus refuses to parse: the bus is plainly absent,
-    // nothing is started and nothing is asked.
+    // Otherwise an address that libdbus refuses to parse: the bus is
+    // plainly absent, nothing is started and nothing is asked.
     const QByteArray existing = autolaunchedBus();
     qputenv("DBUS_SESSION_BUS_ADDRESS", existing.isEmpty() ? QByteArray("disabled:") : existing);
 }
