@@ -7,6 +7,7 @@ source scripts/setup.sh
 ensure_packages "${build_packages[@]}" \
     xvfb openbox xdotool wmctrl x11-utils xauth imagemagick \
     at-spi2-core dbus dbus-x11 python3 python3-pyatspi gir1.2-atspi-2.0 procps \
+    weston qt6-wayland \
     desktop-file-utils appstream dpkg-dev file groff-base \
     libxcb-damage0-dev valgrind xfonts-base
 build_project

@@ -6,6 +6,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstddef>
 #include <cstdio>
@@ -28,8 +29,14 @@ size_t lostLineLength = 0;
 sockaddr_un serverSockets[2];
 socklen_t serverSocketLengths[2] = {0, 0};
 
+std::atomic_flag leaving = ATOMIC_FLAG_INIT;
+
 [[noreturn]] void leave()
 {
+    // Several threads may see the loss at once: one line, from the first.
+    if (leaving.test_and_set())
+        for (;;)
+            ::pause();
     // write() and _exit(): safe in a signal handler, and no destructor runs.
     ssize_t written = ::write(STDERR_FILENO, lostLine, lostLineLength);
     (void)written;
@@ -75,13 +82,16 @@ void faultHandler(int signal, siginfo_t* info, void*)
         raise(signal);
 }
 
-// Qt's xcb plugin reports a broken connection through its message handler
-// (both from its event queue and from Xlib's I/O error handler) before it
-// calls exit(): the moment to leave in place of its line. While it sets up
-// its connection there is none to ask yet, only its words.
+// How Qt words the loss where there is no connection of ours to ask: while
+// the xcb plugin sets up its own, and on Wayland throughout.
+const char* lossWords = "The X11 connection broke";
+
+// Qt's platform plugins report a broken connection through the message
+// handler (xcb from its event queue and from Xlib's I/O error handler)
+// before they call exit(): the moment to leave in place of their line.
 void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (connectionBroken() || (!watched && message.startsWith(QLatin1String("The X11 connection broke"))))
+    if (watched ? connectionBroken() : lostLineLength && message.startsWith(QLatin1String(lossWords)))
         leave();
     if (previousHandler)
         previousHandler(type, context, message);
@@ -125,18 +135,28 @@ void prepareServerSockets(const char* display)
     }
 }
 
+void composeLine(const char* programName, const char* kind, const char* display)
+{
+    const int n = std::snprintf(lostLine, sizeof lostLine, "%s: lost the connection to the %sdisplay %s\n",
+                                programName, kind, display);
+    lostLineLength = n > 0 ? std::min(size_t(n), sizeof lostLine - 1) : 0;
+}
+
+const char* programNameSeen = "";
+
 } // namespace
 
 namespace vcl {
 
 void endOnDisplayLoss(const char* programName)
 {
+    programNameSeen = programName;
+    previousHandler = qInstallMessageHandler(messageHandler);
+    std::atexit(atExit);
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display)
         return;
-    const int n = std::snprintf(lostLine, sizeof lostLine, "%s: lost the connection to the display %s\n",
-                                programName, display);
-    lostLineLength = n > 0 ? std::min(size_t(n), sizeof lostLine - 1) : 0;
+    composeLine(programName, "", display);
     prepareServerSockets(display);
     struct sigaction action = {};
     action.sa_sigaction = faultHandler;
@@ -147,13 +167,17 @@ void endOnDisplayLoss(const char* programName)
     // Xlib writes to the vanished server's socket without MSG_NOSIGNAL:
     // that must be an error it reports, not a signal that kills.
     std::signal(SIGPIPE, SIG_IGN);
-    previousHandler = qInstallMessageHandler(messageHandler);
     XSetIOErrorHandler(xlibIoError);
-    std::atexit(atExit);
 }
 
 void watchDisplayConnection()
 {
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        const char* display = std::getenv("WAYLAND_DISPLAY");
+        composeLine(programNameSeen, "Wayland ", display && *display ? display : "wayland-0");
+        lossWords = "The Wayland connection broke";
+        return;
+    }
     if (watched || !lostLineLength || QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();

@@ -1,7 +1,8 @@
 #pragma once
 
-// Losing the display (the X server ended, a remote link dropped) ends the
-// process at once: one line on stderr that names the display, exit code 1.
+// Losing the display (the X server or the Wayland compositor ended, a
+// remote link dropped) ends the process at once: one line on stderr that
+// names the display, exit code 1.
 // Qt's own reaction is exit(), which runs static destructors while other
 // threads and Qt's half-torn-down state are still about, or, while it sets
 // up its connection, a crash on a missing reply. Nothing can be shown or
