@@ -121,7 +121,7 @@ void TApplication::Initialize(int& argc, char** argv)
     preferX11();
     qtHandler = qInstallMessageHandler(startupMessageHandler);
     vcl::avoidSessionBusAutolaunch();
-    vcl::endOnDisplayLoss(programName);
+    vcl::endOnDisplayLoss(programName, argc, argv);
     startingUp = true;
     auto* app = new QApplication(argc, argv);
     startingUp = false;

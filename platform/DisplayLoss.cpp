@@ -148,12 +148,16 @@ const char* programNameSeen = "";
 
 namespace vcl {
 
-void endOnDisplayLoss(const char* programName)
+void endOnDisplayLoss(const char* programName, int argc, char** argv)
 {
     programNameSeen = programName;
     previousHandler = qInstallMessageHandler(messageHandler);
     std::atexit(atExit);
+    // Qt's -display option wins over the environment.
     const char* display = std::getenv("DISPLAY");
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "-display") == 0 || std::strcmp(argv[i], "--display") == 0)
+            display = argv[i + 1];
     if (!display || !*display)
         return;
     composeLine(programName, "", display);

@@ -9,8 +9,8 @@
 // saved without a display anyway.
 namespace vcl {
 
-// Call before the application object is created.
-void endOnDisplayLoss(const char* programName);
+// Call before the application object is created, with its arguments.
+void endOnDisplayLoss(const char* programName, int argc, char** argv);
 // Call once the application object exists, before the first window.
 void watchDisplayConnection();
 

@@ -2,8 +2,9 @@
 # The X server ends under the running program, in the state named by the
 # argument: the program ends at once with one line on stderr naming the
 # display, exit code 1, no signal and no core file.
-#   display_loss.sh tabs|dialog-closed|dialog-open|context-menu|startup-MS
-# (startup-MS: MS milliseconds after the program was started).
+#   display_loss.sh tabs|dialog-closed|dialog-open|context-menu|display-option|startup-MS
+# (display-option: the display given by Qt's -display option, another one
+# in DISPLAY; startup-MS: MS milliseconds after the program was started).
 source "$(dirname "$0")/lib.sh"
 
 case_name=$1
@@ -18,7 +19,9 @@ dialog() { for w in $(windows_of "$PID"); do [[ "$(title_of "$w")" == Informatio
 # In a private directory with core files allowed, so that one would show.
 start_in_dir() {
     LOG="$dir/err"
-    (cd "$dir" && ulimit -c unlimited && exec "$KAVRILENT" >"$dir/out" 2>"$LOG") &
+    local command=("$KAVRILENT")
+    [[ $state == display-option ]] && command=(env DISPLAY=:65000 "$KAVRILENT" -display "$DISPLAY")
+    (cd "$dir" && ulimit -c unlimited && exec "${command[@]}" >"$dir/out" 2>"$LOG") &
     PID=$!
     E2E_PIDS+=("$PID")
 }
@@ -62,7 +65,7 @@ wait_exit "$PID" 10
 [[ $STATUS == running ]] && kill -KILL "$PID"
 check "$case_name: exit code" 1 "$STATUS"
 check "$case_name: one line on stderr" 1 "$(wc -l <"$LOG")"
-if grep -qF "$DISPLAY" "$LOG"; then pass "$case_name: names the display: $(cat "$LOG")"; else
+if grep -qE "${DISPLAY}([^0-9.]|$)" "$LOG"; then pass "$case_name: names the display: $(cat "$LOG")"; else
     fail "$case_name: names the display" "a line with $DISPLAY" "$(cat "$LOG")"
 fi
 check "$case_name: no core file" "" "$(cd "$dir" && ls -d core* 2>/dev/null)"
