@@ -16,6 +16,9 @@ cat >"$dir/fonts.conf" <<CONF
 <fontconfig><cachedir>$dir/fontcache</cachedir></fontconfig>
 CONF
 NO_FONTS=(FONTCONFIG_FILE="$dir/fonts.conf")
+# One that lists only the Liberation faces.
+sed "s|<cachedir>|<dir>/usr/share/fonts/truetype/liberation2</dir><cachedir>|" "$dir/fonts.conf" >"$dir/liberation.conf"
+ONLY_LIBERATION=(FONTCONFIG_FILE="$dir/liberation.conf")
 BITMAP_FACE_DIR=/usr/share/wine/fonts
 
 # display_of DEPTH: a private X server of that depth; prints its display.
@@ -67,13 +70,14 @@ for case in "${REFUSALS[@]}"; do
 done
 
 # Still starting: the depths Qt draws at (on servers without a window
-# manager: the window is mapped, not managed), and only the bitmap face at
-# scale 1, which then serves every text.
+# manager: the window is mapped, not managed), only the bitmap face at
+# scale 1, which then serves every text, and any one scalable face.
 STARTS=(
     "depth 15|$(display_of 15)|"
     "depth 16|$(display_of 16)|"
     "depth 30|$(display_of 30)|"
     "no font but the bitmap face|$DISPLAY|${NO_FONTS[*]}"
+    "only Liberation, scaled 2|$DISPLAY|${ONLY_LIBERATION[*]} QT_SCALE_FACTOR=2"
 )
 for case in "${STARTS[@]}"; do
     IFS='|' read -r name display environment <<<"$case"
