@@ -105,7 +105,8 @@ int xlibIoError(Display*)
 }
 
 // Where logging rules filter Qt's message out, exit() still comes:
-// registered last, this runs before our own and Qt's earlier statics go.
+// registered once Qt is up, this leaves before the statics made until then
+// are destroyed.
 void atExit()
 {
     if (connectionBroken())
@@ -152,7 +153,6 @@ void endOnDisplayLoss(const char* programName, int argc, char** argv)
 {
     programNameSeen = programName;
     previousHandler = qInstallMessageHandler(messageHandler);
-    std::atexit(atExit);
     // Qt's -display option wins over the environment.
     const char* display = std::getenv("DISPLAY");
     for (int i = 1; i + 1 < argc; ++i)
@@ -188,6 +188,7 @@ void watchDisplayConnection()
     if (!x11 || !x11->connection())
         return;
     watched = x11->connection();
+    std::atexit(atExit);
     // The connection goes with the application object; the program may
     // still end normally after it.
     qAddPostRoutine([] { watched = nullptr; });

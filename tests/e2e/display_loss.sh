@@ -2,9 +2,11 @@
 # The X server ends under the running program, in the state named by the
 # argument: the program ends at once with one line on stderr naming the
 # display, exit code 1, no signal and no core file.
-#   display_loss.sh tabs|dialog-closed|dialog-open|context-menu|display-option|startup-MS
+#   display_loss.sh tabs|dialog-closed|dialog-open|context-menu|display-option|warnings-off|startup-MS
 # (display-option: the display given by Qt's -display option, another one
-# in DISPLAY; startup-MS: MS milliseconds after the program was started).
+# in DISPLAY; warnings-off: Qt's warnings filtered out by logging rules, so
+# that Qt's report of the loss is never seen; startup-MS: MS milliseconds
+# after the program was started).
 source "$(dirname "$0")/lib.sh"
 
 case_name=$1
@@ -21,6 +23,7 @@ start_in_dir() {
     LOG="$dir/err"
     local command=("$KAVRILENT")
     [[ $state == display-option ]] && command=(env DISPLAY=:65000 "$KAVRILENT" -display "$DISPLAY")
+    [[ $state == warnings-off ]] && command=(env QT_LOGGING_RULES='*.warning=false' "$KAVRILENT")
     (cd "$dir" && ulimit -c unlimited && exec "${command[@]}" >"$dir/out" 2>"$LOG") &
     PID=$!
     E2E_PIDS+=("$PID")
