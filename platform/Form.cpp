@@ -171,19 +171,21 @@ void TForm::Show(TShowState State)
         break;
     case TShowState::Normal:
         w->show();
-        vcl::x11::whenFramed(w, [this, w, framed](QMargins frame) {
+        break;
+    }
+    if (State != TShowState::Maximized)
+        vcl::x11::whenFramed(w, [this, w, framed, State](QMargins frame) {
             // Some window managers (kwin) maximise a window larger than the
             // screen on their own, centring it so that its left part is
             // off-screen; asked to open normal, it opens normal.
-            if (w->windowState() & Qt::WindowMaximized)
+            if (State == TShowState::Normal && (w->windowState() & Qt::WindowMaximized))
                 w->showNormal();
             // One that does not tell the frame beforehand has put the client
-            // where the frame should be; once framed, it is moved.
-            else if (!framed && !(w->windowState() & (Qt::WindowFullScreen | Qt::WindowMinimized)))
+            // where the frame should be; once framed, it is moved (while
+            // minimised too, to be restored there).
+            else if (!framed && !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
                 w->move(CentredFrame(frame));
         });
-        break;
-    }
 }
 
 QPoint TForm::CentredFrame(const QMarginsF& Frame) const

@@ -122,7 +122,10 @@ QFont fittedFont(const TFont& font, const QString& text, int extent)
         return f;
     // FreeType faces honour a stretch by scaling the outlines horizontally,
     // which leaves the height the scaling rule gave the text untouched.
-    int stretch = std::max(minimumStretch, int(100.0 * extent / natural));
+    // Widths follow the stretch but for the rounding of each letter's
+    // advance, hence one step below the ratio first: each further step
+    // loads a face of its own.
+    int stretch = std::max(minimumStretch, int(100.0 * extent / natural) - 1);
     f.setStretch(stretch);
     while (stretch > minimumStretch && textWidth(f, text) > extent)
         f.setStretch(--stretch);
