@@ -152,7 +152,7 @@ void TForm::Show(TShowState State)
     QWidget* w = Widget();
     bool framed = true;
     if (FPosition == TPosition::poScreenCenter && !w->isVisible()) {
-        // The window manager speaks device pixels.
+        // In device pixels, as the window manager counts.
         const QMargins frame = vcl::x11::newWindowFrame();
         framed = !frame.isNull();
         // Moved before it is shown, a window's position is its frame's: the
