@@ -150,14 +150,15 @@ void TForm::Loaded()
 void TForm::Show(TShowState State)
 {
     QWidget* w = Widget();
+    bool framed = true;
     if (FPosition == TPosition::poScreenCenter && !w->isVisible()) {
-        // The frame is known only once the window manager has it, so the
-        // client area is what is centred.
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect client(QPoint(0, 0), QSize(Width(), Height()));
-            client.moveCenter(screen->geometry().center());
-            w->setGeometry(client);
-        }
+        // In device pixels, as the window manager counts.
+        const QMargins frame = vcl::x11::newWindowFrame();
+        framed = !frame.isNull();
+        // Moved before it is shown, a window's position is its frame's: the
+        // window manager puts the frame there (north-west gravity).
+        w->resize(Width(), Height());
+        w->move(CentredFrame(QMarginsF(frame) / w->devicePixelRatioF()));
     }
     switch (State) {
     case TShowState::Maximized:
@@ -172,6 +173,33 @@ void TForm::Show(TShowState State)
         w->show();
         break;
     }
+    if (State != TShowState::Maximized)
+        vcl::x11::whenFramed(w, [this, w, framed, State](QMargins frame) {
+            // Some window managers (kwin) maximise a window larger than the
+            // screen on their own, centring it so that its left part is
+            // off-screen; asked to open normal, it opens normal.
+            if (State == TShowState::Normal && (w->windowState() & Qt::WindowMaximized))
+                w->showNormal();
+            // One that does not tell the frame beforehand has put the client
+            // where the frame should be; once framed, it is moved (while
+            // minimised too, to be restored there).
+            else if (!framed && !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+                w->move(CentredFrame(frame));
+        });
+}
+
+QPoint TForm::CentredFrame(const QMarginsF& Frame) const
+{
+    // The frame centred on the work area of the screen (the screen less its
+    // panels); where it is larger than that, its title bar and top left stay
+    // inside, at the area's top left.
+    const QScreen* screen = Widget()->screen();
+    if (!screen)
+        return {};
+    const QRect area = screen->availableGeometry();
+    const QSizeF outer = QSizeF(Width(), Height()).grownBy(Frame);
+    return {area.x() + qRound(std::max(0.0, (area.width() - outer.width()) / 2)),
+            area.y() + qRound(std::max(0.0, (area.height() - outer.height()) / 2))};
 }
 
 void TForm::Close()

@@ -2,6 +2,9 @@
 
 #include "Controls.h"
 
+#include <QMarginsF>
+#include <QPoint>
+
 enum class TFormBorderStyle { bsSizeable, bsSingle };
 enum class TPosition { poDesigned, poScreenCenter };
 enum class TShowState { Normal, Maximized, Minimized };
@@ -43,6 +46,8 @@ private:
     friend class FormWindow;
     void Loaded();
     void Closed();
+    // Where the frame's top left goes when the window opens centred.
+    QPoint CentredFrame(const QMarginsF& Frame) const;
 
     TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;
     TPosition FPosition = TPosition::poDesigned;

@@ -4,6 +4,8 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
 namespace {
 
 QLabel* label(const TControl* c) { return static_cast<QLabel*>(c->Widget()); }
@@ -36,6 +38,33 @@ void TLabel::SetText(const String& Value)
     Realign();
 }
 
+void TLabel::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    FitText(ALeft, AWidth);
+    TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+}
+
+// An auto-sized label's stated width is what its text measured in the face
+// the window was laid out in; a fixed one shows no more than what lies
+// inside its parent. A wider stand-in face is fitted to that extent, so
+// that the text ends where it did by design.
+void TLabel::FitText(int ALeft, int AWidth)
+{
+    QWidget* w = Widget();
+    if (!w)
+        return;
+    int extent = AWidth;
+    if (Parent() && Parent()->Width() > ALeft)
+        extent = std::min(extent, Parent()->Width() - ALeft);
+    std::pair<QString, int> key(withoutMnemonic(vcl::qs(Text())), extent);
+    if (FFitted == key)
+        return;
+    const QFont fitted = vcl::fittedFont(Font(), key.first, extent);
+    if (fitted != w->font())
+        w->setFont(fitted);
+    FFitted = std::move(key);
+}
+
 void TLabel::AutoAdjustSize(int& AWidth, int& AHeight) const
 {
     if (!FAutoSize || !Widget())
@@ -63,5 +92,7 @@ void TLabel::SetFocusControl(TControl* Value)
 
 void TLabel::FontChanged()
 {
+    // The control has just set the font as stated; fit it anew.
+    FFitted.reset();
     Realign();
 }

@@ -2,6 +2,11 @@
 
 #include "Controls.h"
 
+#include <QString>
+
+#include <optional>
+#include <utility>
+
 // A line of text. With AutoSize on it takes the size its text measures.
 class TLabel : public TControl
 {
@@ -17,11 +22,17 @@ public:
     TControl* FocusControl() const { return FFocusControl; }
     void SetFocusControl(TControl* Value);
 
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+
 protected:
     void AutoAdjustSize(int& AWidth, int& AHeight) const override;
     void FontChanged() override;
 
 private:
+    void FitText(int ALeft, int AWidth);
+
     bool FAutoSize = true;
+    // What the text was last fitted to: text and extent.
+    std::optional<std::pair<QString, int>> FFitted;
     TControl* FFocusControl = nullptr;
 };

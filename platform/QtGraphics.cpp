@@ -1,8 +1,11 @@
 #include "QtGraphics.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QScreen>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <cmath>
@@ -48,8 +51,18 @@ bool useBitmapFace(const TFont& font)
         return false;
     if (!qGuiApp || !qFuzzyCompare(qGuiApp->devicePixelRatio(), 1.0))
         return false;
-    static const bool available =
-        QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf")) >= 0;
+    // Qt draws one-bit glyphs into 16-bit (RGB565) windows garbled; at the
+    // other common depths they come out right.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen && screen->depth() == 16)
+        return false;
+    // Found like any installed data file, so that a face installed under
+    // /usr/local serves too.
+    static const bool available = [] {
+        const QString file = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                                    QStringLiteral("wine/fonts/ms_sans_serif.ttf"));
+        return !file.isEmpty() && QFontDatabase::addApplicationFont(file) >= 0;
+    }();
     return available;
 }
 
@@ -95,6 +108,28 @@ int textHeight(const QFont& font)
 int textWidth(const QFont& font, const QString& text)
 {
     return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+}
+
+QFont fittedFont(const TFont& font, const QString& text, int extent)
+{
+    // Narrower than this, letters start to run into each other.
+    constexpr int minimumStretch = 70;
+    QFont f = toQFont(font);
+    if (extent <= 0 || text.isEmpty())
+        return f;
+    const int natural = textWidth(f, text);
+    if (natural <= extent || QFontInfo(f).family() == qs(font.Name))
+        return f;
+    // FreeType faces honour a stretch by scaling the outlines horizontally,
+    // which leaves the height the scaling rule gave the text untouched.
+    // Widths follow the stretch but for the rounding of each letter's
+    // advance, hence one step below the ratio first: each further step
+    // loads a face of its own.
+    int stretch = std::max(minimumStretch, int(100.0 * extent / natural) - 1);
+    f.setStretch(stretch);
+    while (stretch > minimumStretch && textWidth(f, text) > extent)
+        f.setStretch(--stretch);
+    return f;
 }
 
 double contrastRatio(const QColor& a, const QColor& b)

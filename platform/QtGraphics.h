@@ -20,6 +20,11 @@ QFont toQFont(const TFont& font);
 int textHeight(const QFont& font);
 int textWidth(const QFont& font, const QString& text);
 
+// The font in which text fits into extent pixels. A face that stands in for
+// the named one may be wider than the face the window was laid out in; it
+// is condensed as far as needed. The named face itself is left as it is.
+QFont fittedFont(const TFont& font, const QString& text, int extent);
+
 // A colour against the given palette. clNavy keeps a contrast of at least
 // 4.5:1 against the background it is drawn on.
 QColor resolveColor(TColor color, const QPalette& palette, const QColor& background = {});

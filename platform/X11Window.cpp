@@ -10,7 +10,11 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <optional>
+#include <thread>
 
 namespace vcl::x11 {
 namespace {
@@ -49,6 +53,35 @@ xcb_atom_t internAtom(xcb_connection_t* c, const char* name)
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     return atom;
+}
+
+bool supportedByWm(xcb_connection_t* c, xcb_window_t root, xcb_atom_t atom)
+{
+    const auto cookie = xcb_get_property(c, 0, root, internAtom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
+    bool found = false;
+    if (reply && reply->format == 32) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        const int n = xcb_get_property_value_length(reply) / 4;
+        found = std::find(atoms, atoms + n, atom) != atoms + n;
+    }
+    std::free(reply);
+    return found;
+}
+
+// _NET_FRAME_EXTENTS of a window, if set.
+std::optional<QMargins> readFrameExtents(xcb_connection_t* c, xcb_window_t w, xcb_atom_t extents)
+{
+    const auto cookie = xcb_get_property(c, 0, w, extents, XCB_ATOM_CARDINAL, 0, 4);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
+    std::optional<QMargins> result;
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
+        const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+        // Left, right, top, bottom.
+        result = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+    }
+    std::free(reply);
+    return result;
 }
 
 // Dimensions the window manager currently controls; read-only use of the
@@ -269,6 +302,67 @@ void installFixedSize(QWidget* window, QSize clientSize)
     window->setSizeIncrement(kMaxExtent, kMaxExtent);
     window->resize(clientSize);
     WindowHelper::of(window)->setFixedSize(clientSize);
+}
+
+QMargins newWindowFrame()
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return {};
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_atom_t request = internAtom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    if (!screen || !supportedByWm(c, screen->root, request))
+        return {};
+    // Asked for a window of our own that is never mapped: a plain top-level
+    // window gets the frame of any normal, resizable window with all its
+    // title bar buttons, as ours is. Asking for the form's window instead
+    // would make it natively before Qt has its show state, which Qt then
+    // no longer applies (a window started minimised would open normal).
+    const xcb_window_t probe = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_client_message_event_t event = {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = probe;
+    event.type = request;
+    xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
+    // The answer is a property on that window. Qt's event thread takes the
+    // events, so look at the property itself until it is there; window
+    // managers answer within a millisecond or two.
+    const xcb_atom_t extents = internAtom(c, "_NET_FRAME_EXTENTS");
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + milliseconds(250);
+    std::optional<QMargins> answer;
+    while (!(answer = readFrameExtents(c, probe, extents)) && steady_clock::now() < deadline)
+        std::this_thread::sleep_for(milliseconds(1));
+    xcb_destroy_window(c, probe);
+    xcb_flush(c);
+    return answer.value_or(QMargins());
+}
+
+void whenFramed(QWidget* window, std::function<void(QMargins)> place)
+{
+    if (!window || !isXcb())
+        return;
+    // Qt learns the frame from the window tree or _NET_FRAME_EXTENTS once
+    // the window manager has reparented the window.
+    auto* timer = new QTimer(window);
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [window, timer, place = std::move(place), tries = 50]() mutable {
+        const QWindow* handle = window->windowHandle();
+        const QMargins frame = handle && window->isVisible() ? handle->frameMargins() : QMargins();
+        if (!frame.isNull())
+            place(frame);
+        if (!frame.isNull() || --tries <= 0)
+            timer->deleteLater();
+        else
+            timer->start();
+    });
+    timer->setSingleShot(true);
+    timer->start();
 }
 
 void setIconName(QWidget* window, const QString& name)

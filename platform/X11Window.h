@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QMargins>
 #include <QSize>
 #include <QString>
+
+#include <functional>
 
 class QWidget;
 
@@ -18,5 +21,14 @@ void installFixedSize(QWidget* window, QSize clientSize);
 // Safe before show; the name is rewritten whenever the native window is
 // recreated.
 void setIconName(QWidget* window, const QString& name);
+
+// The frame the window manager puts around a new top-level window, asked of
+// it before any window of ours is mapped. Null margins where there is no
+// window manager or it does not say.
+QMargins newWindowFrame();
+
+// Calls place with the frame (logical pixels) once the window manager has
+// framed the shown window; gives up after a second.
+void whenFramed(QWidget* window, std::function<void(QMargins)> place);
 
 } // namespace vcl::x11

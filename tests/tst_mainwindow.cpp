@@ -99,9 +99,14 @@ void tst_MainWindow::window()
     QCOMPARE(w->minimumSize(), QSize(751, 563));
     QCOMPARE(form->Position(), TPosition::poScreenCenter);
     QCOMPARE(form->BorderStyle(), TFormBorderStyle::bsSingle);
-    // Centred on the screen: the client area, as the frame is not known here.
-    // (Within a pixel: halves round on screens of an odd logical size.)
-    QVERIFY((w->geometry().center() - w->screen()->geometry().center()).manhattanLength() <= 2);
+    // Centred on the screen's work area where it fits (there is no frame
+    // here), else at the area's top left; within a pixel, as halves round.
+    const QRect area = w->screen()->availableGeometry();
+    auto placed = [](int pos, int len, int areaPos, int areaLen) {
+        return len <= areaLen ? std::abs(2 * (pos - areaPos) + len - areaLen) <= 2 : pos == areaPos;
+    };
+    QVERIFY2(placed(w->x(), w->width(), area.x(), area.width()) && placed(w->y(), w->height(), area.y(), area.height()),
+             qPrintable(QStringLiteral("at %1,%2 on %3x%4").arg(w->x()).arg(w->y()).arg(area.width()).arg(area.height())));
     QCOMPARE(w->palette().color(w->backgroundRole()), QApplication::palette().color(QPalette::Window));
     QVERIFY(w->autoFillBackground());
     QCOMPARE(form->Font(), (TFont{"MS Sans Serif", 11, 0, TColor::clWindowText, DEFAULT_CHARSET}));

@@ -128,11 +128,13 @@ frame_geom() {
 # The work area of the first desktop: "X Y W H".
 work_area() { xprop -root _NET_WORKAREA | sed -n 's/^[^=]* = //p' | tr -d , | awk '{print $1, $2, $3, $4}'; }
 
-# centred WID: the client area is in the middle of the screen (within 1 px).
+# centred WID: the frame is in the middle of the work area (within 1 px).
 centred() {
-    local x y w h
-    read -r x y w h < <(client_geom "$1")
-    local dx=$((2 * x + w - SCREEN_W)) dy=$((2 * y + h - SCREEN_H))
+    local x y w h ax ay aw ah
+    read -r x y w h < <(frame_geom "$1")
+    read -r ax ay aw ah < <(work_area)
+    [[ -n ${ah:-} ]] || read -r ax ay aw ah <<<"0 0 $SCREEN_W $SCREEN_H"
+    local dx=$((2 * x + w - 2 * ax - aw)) dy=$((2 * y + h - 2 * ay - ah))
     ((dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2))
 }
 

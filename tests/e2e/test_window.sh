@@ -15,8 +15,8 @@ pass "window maps with title '$TITLE'"
 wait_until 10 is_wm_state "$WID" Normal
 check "WM_STATE" Normal "$(wm_state "$WID")"
 check "client size" "$FIXED" "$(client_size "$WID")"
-if centred "$WID"; then pass "client centred"; else
-    fail "client centred on ${SCREEN_W}x$SCREEN_H" "x=$(((SCREEN_W - 751) / 2)) y=$(((SCREEN_H - 563) / 2)) (±1)" "$(client_geom "$WID")"
+if centred "$WID"; then pass "frame centred"; else
+    fail "frame centred on the work area $(work_area)" "in the middle (±1)" "$(frame_geom "$WID")"
 fi
 HOME_POS=$(client_geom "$WID")
 check "_NET_WM_ICON_NAME" '"pkavrilent1"' "$(prop "$WID" _NET_WM_ICON_NAME)"

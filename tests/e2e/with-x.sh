@@ -1,7 +1,8 @@
 #!/bin/bash
 # Runs one end-to-end script on a private X server with openbox and a private
 # session bus:  with-x.sh SCRIPT PROGRAM [ARGS...]
-# E2E_SCREEN (WIDTHxHEIGHT, default 1280x1024) sets the screen size.
+# E2E_SCREEN (WIDTHxHEIGHT, default 1280x1024) sets the screen size, E2E_DEPTH
+# (default 24) its colour depth.
 set -u
 
 script=$(realpath "$1")
@@ -46,7 +47,7 @@ export XDG_CACHE_HOME="$tmp/cache" XDG_DATA_HOME="$tmp/data"
 unset DISPLAY WAYLAND_DISPLAY SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
 
 # Xvfb picks a free display itself and writes its number to the pipe.
-Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$tmp/display" \
+Xvfb -displayfd 3 -screen 0 "${screen}x${E2E_DEPTH:-24}" -nolisten tcp 3>"$tmp/display" \
     >"$tmp/xvfb.log" 2>&1 &
 started+=($!)
 export XVFB_PID=$!

@@ -1,0 +1,107 @@
+#!/bin/bash
+# Where the window opens: its frame centred on the work area (the screen less
+# its panels) wherever it fits, and never above or left of that area, so that
+# its title bar stays reachable where it does not fit. Each case runs on a
+# server of its own size, under the window manager that E2E_WM names.
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+wm=${E2E_WM:-openbox}
+
+# settled_frame WID: "X Y W H" of the frame once the window manager has
+# stopped moving it.
+settled_frame() {
+    local a b=
+    for _ in $(seq 40); do
+        a=$(frame_geom "$1")
+        [[ -n $a && $a == "$b" ]] && break
+        b=$a
+        sleep 0.1
+    done
+    echo "$a"
+}
+
+# check_axis WHAT FRAME_POS FRAME_LEN AREA_POS AREA_LEN
+check_axis() {
+    local what=$1 pos=$2 len=$3 apos=$4 alen=$5
+    if ((len <= alen)); then
+        local off=$((2 * pos + len - 2 * apos - alen))
+        if ((off >= -2 && off <= 2)); then pass "$what centred"; else
+            fail "$what centred" "frame at $(((2 * apos + alen - len) / 2)) (±1)" "$pos"; fi
+    elif ((pos == apos)); then
+        pass "$what at the area's edge, as it does not fit"
+    else
+        fail "$what at the area's edge, as it does not fit" "$apos" "$pos"
+    fi
+}
+
+# One case, on a nested server: PANEL (top or none), then the program's
+# environment.
+if [[ -n ${E2E_PLACE_CASE:-} ]]; then
+    panel=$1; shift
+    if [[ $panel == top ]]; then
+        tint2 -c "$here/tint2rc" >"$E2E_OUT/tint2-$E2E_PLACE_CASE.log" 2>&1 &
+        E2E_PIDS+=($!)
+        wait_until 20 eval '[[ $(work_area | cut -d" " -f2) == 30 ]]' ||
+            fail "$E2E_PLACE_CASE: the panel reserves its 30 px" "work area from y=30" "$(work_area)"
+    fi
+    read -r ax ay aw ah < <(work_area)
+    # Without _NET_WORKAREA (kwin sets none without struts) the whole screen.
+    [[ -n ${ah:-} ]] || read -r ax ay aw ah <<<"0 0 $SCREEN_W $SCREEN_H"
+    for state in 1 3; do
+        start_program STARTUP_SHOW_STATE=$state "$@"
+        name="$wm, $E2E_PLACE_CASE, show $state"
+        if ! wait_window "$PID"; then
+            fail "$name: window shown" "a window" "none"
+            continue
+        fi
+        if [[ $state == 3 ]]; then
+            wait_until 5 maximized "$WID"
+        fi
+        read -r fx fy fw fh < <(settled_frame "$WID")
+        echo "$name: work area $ax,$ay ${aw}x$ah; frame $fx,$fy ${fw}x$fh; client $(client_geom "$WID")"
+        read -r cx cy _ < <(client_geom "$WID")
+        if [[ $state == 1 ]]; then
+            if ((fx >= ax && fy >= ay)); then pass "$name: frame inside the work area's top left"; else
+                fail "$name: frame inside the work area's top left" ">= $ax,$ay" "$fx,$fy"; fi
+        else
+            # Maximised, the window manager places it; some hide the
+            # frame's outer border past the screen's edge.
+            if ((cx >= ax && cy >= ay)); then pass "$name: client inside the work area's top left"
+            elif [[ $wm == kwin_x11 ]] && ((fw > aw || fh > ah)); then
+                # kwin centres a maximised window that cannot shrink to the
+                # area on the area, its left part off-screen.
+                echo "KNOWN: $name: kwin puts the maximised window at $cx,$cy"
+            else
+                fail "$name: client inside the work area's top left" ">= $ax,$ay" "$cx,$cy"
+            fi
+        fi
+        # Some of the title bar (between the frame's top and the client's)
+        # lies inside the work area.
+        if (((fy > ay ? fy : ay) < cy && cy <= ay + ah && fx < ax + aw)); then pass "$name: title bar on screen"; else
+            fail "$name: title bar on screen" "from y=$ay to $cy inside the area" "frame at $fx,$fy"; fi
+        if [[ $state == 1 ]]; then
+            check_axis "$name: horizontally" "$fx" "$fw" "$ax" "$aw"
+            check_axis "$name: vertically" "$fy" "$fh" "$ay" "$ah"
+        fi
+        close_program "$PID"
+    done
+    summary
+    exit
+fi
+
+# NAME SCREEN PANEL [NAME=VALUE...]
+cases=(
+    "fits 1280x1024 none"
+    "panel 1280x1024 top"
+    "panel 1024x600 top"
+    "small 800x600 none"
+    "tiny 640x480 none"
+    "scale2 1366x768 none QT_SCALE_FACTOR=2"
+)
+status=0
+for c in "${cases[@]}"; do
+    read -r name screen panel env <<<"$c"
+    E2E_SCREEN=$screen E2E_PLACE_CASE="$name $screen" E2E_OUT="$E2E_OUT" \
+        "$here/with-x.sh" "$0" "$KAVRILENT" "$panel" $env || status=1
+done
+exit $status

@@ -1,0 +1,212 @@
+// Every text of the main window within the extent its design gives it, in
+// whichever face stands in for the designed one and at any scale; places and
+// sizes those of the design, scaled by the window's one ratio. CTest runs it
+// at several scale factors and font densities, and with only Liberation or
+// only DejaVu fonts installed.
+
+#include "FormFixture.h"
+
+#include "platform/QtGraphics.h"
+
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextBlock>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+TControl* control(TForm1& form, const QString& name)
+{
+    return dynamic_cast<TControl*>(form.FindComponent(name.toStdString()));
+}
+
+// The window's scaling ratio; the design's client area is 751 x 563.
+double ratio(TForm1& form)
+{
+    return form.ClientWidth() / 751.0;
+}
+
+// A designed length on this screen: within a pixel, as each is rounded.
+bool near(int actual, int designed, double r)
+{
+    return std::abs(actual - designed * r) <= 1.0;
+}
+
+QString describe(const QFont& f)
+{
+    return QStringLiteral("%1 %2px stretch %3").arg(QFontInfo(f).family()).arg(f.pixelSize()).arg(f.stretch());
+}
+
+const QStringList loops = {"For", "Repeat", "While"};
+
+} // namespace
+
+class tst_TextExtent : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void labels_data();
+    void labels();
+    void captions_data();
+    void captions();
+    void places_data();
+    void places();
+};
+
+void tst_TextExtent::initTestCase()
+{
+    auto form = showMainWindow();
+    qInfo("screen %.0f dpi, device pixel ratio %.2f; window %dx%d; problem statement in %s",
+          QGuiApplication::primaryScreen()->logicalDotsPerInchY(), qGuiApp->devicePixelRatio(),
+          form->ClientWidth(), form->ClientHeight(), qPrintable(describe(form->LblProblemstellung->Widget()->font())));
+}
+
+void tst_TextExtent::labels_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("extent"); // designed, from the label's left
+    QTest::addColumn<QString>("neighbour"); // a control the text must not touch
+    // The problem statement's label runs past the window, which cuts it off;
+    // its text ends inside.
+    QTest::newRow("LblProblemstellung") << "LblProblemstellung" << 751 - 8 << "";
+    for (const QString& loop : loops) {
+        QTest::addRow("Lbl%s1", qPrintable(loop)) << "Lbl" + loop + "1" << 68 << "";
+        QTest::addRow("Lbl%s2", qPrintable(loop)) << "Lbl" + loop + "2" << 51 << "";
+        QTest::addRow("Lbl%s3", qPrintable(loop)) << "Lbl" + loop + "3" << 38 << "Edt" + loop;
+    }
+}
+
+void tst_TextExtent::labels()
+{
+    QFETCH(QString, name);
+    QFETCH(int, extent);
+    QFETCH(QString, neighbour);
+    auto form = showMainWindow();
+    const double r = ratio(*form);
+    TControl* c = control(*form, name);
+    QVERIFY(c);
+    QWidget* w = c->Widget();
+    const QFont font = w->font();
+    const int width = vcl::textWidth(font, QString::fromStdString(c->Text()));
+    QVERIFY2(width <= std::lround(extent * r),
+             qPrintable(QStringLiteral("%1 px in %2, extent %3").arg(width).arg(describe(font)).arg(extent * r)));
+    QVERIFY(w->x() + width <= w->parentWidget()->width());
+    if (!neighbour.isEmpty()) {
+        QWidget* next = control(*form, neighbour)->Widget();
+        QVERIFY2(w->x() + width < next->x(), qPrintable(QStringLiteral("ends at %1, %2 starts at %3")
+                                                             .arg(w->x() + width).arg(neighbour).arg(next->x())));
+    }
+
+    // Fitting keeps the heights that the scaling rule gave; the designed
+    // face itself is never condensed, nor a stand-in beyond legibility.
+    QCOMPARE(font.pixelSize(), c->Font().PixelHeight);
+    if (QFontInfo(font).family() == QString::fromStdString(c->Font().Name))
+        QVERIFY(font.stretch() == QFont::AnyStretch || font.stretch() == QFont::Unstretched);
+    else
+        QVERIFY2(font.stretch() == QFont::AnyStretch || font.stretch() >= 70, qPrintable(describe(font)));
+}
+
+void tst_TextExtent::captions_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char* n : {"PnlUeberschrift", "GrpBoxFor", "GrpBoxRepeat", "GrpBoxWhile", "BitBtnAbbrechen",
+                          "BitBtnInformation", "BitBtnSchliessen"})
+        QTest::newRow(n) << n;
+    for (const QString& loop : loops)
+        for (const QString& n : {"BitBtn" + loop, "Mem" + loop + "1", "Mem" + loop + "2", "Edt" + loop})
+            QTest::newRow(qPrintable(n)) << n;
+}
+
+void tst_TextExtent::captions()
+{
+    QFETCH(QString, name);
+    auto form = showMainWindow();
+    form->EdtFor->SetText("55");
+    form->EdtRepeat->SetText("55");
+    form->EdtWhile->SetText("55");
+    QWidget* w = control(*form, name)->Widget();
+    const QFont font = w->font();
+    // Each text with the room it needs beside it, against the room it has.
+    QList<std::pair<QString, int>> texts;
+    int room = 0;
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        texts.append({l->text(), 0});
+        room = w->width() - 2;
+    } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+        texts.append({g->title(), 0});
+        room = w->width() - 16;
+    } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+        texts.append({b->text().remove('&'), b->iconSize().width() + 4});
+        room = w->width() - 8;
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+        for (QTextBlock block = m->document()->begin(); block.isValid(); block = block.next())
+            texts.append({block.text(), 0});
+        room = m->viewport()->width() - 2 * int(std::ceil(m->document()->documentMargin()));
+        // No line wraps.
+        QCOMPARE(m->document()->lineCount(), m->document()->blockCount());
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        texts.append({e->text(), 0});
+        room = e->width() - 8;
+    }
+    QVERIFY(!texts.isEmpty());
+    for (const auto& [text, beside] : texts)
+        QVERIFY2(vcl::textWidth(font, text) + beside <= room,
+                 qPrintable(QStringLiteral("'%1': %2 + %3 px in %4, room %5")
+                                .arg(text).arg(vcl::textWidth(font, text)).arg(beside).arg(describe(font)).arg(room)));
+}
+
+void tst_TextExtent::places_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("designed"); // width -1: sized to its text
+    QTest::addColumn<QString>("below"); // what a text sized to its font must not reach
+    QTest::newRow("LblProblemstellung") << "LblProblemstellung" << QRect(8, 84, 793, 13) << "";
+    QTest::newRow("PnlUeberschrift") << "PnlUeberschrift" << QRect(8, 8, 734, 49) << "";
+    QTest::newRow("GrpBoxRepeat") << "GrpBoxRepeat" << QRect(384, 128, 358, 201) << "";
+    QTest::newRow("GrpBoxWhile") << "GrpBoxWhile" << QRect(8, 352, 358, 201) << "";
+    QTest::newRow("BitBtnSchliessen") << "BitBtnSchliessen" << QRect(628, 524, 105, 28) << "";
+    QTest::newRow("LblFor1") << "LblFor1" << QRect(8, 24, -1, 13) << "MemFor1";
+    QTest::newRow("LblRepeat2") << "LblRepeat2" << QRect(184, 24, -1, 13) << "MemRepeat2";
+    QTest::newRow("LblWhile3") << "LblWhile3" << QRect(184, 171, -1, 13) << "GrpBoxWhile";
+    QTest::newRow("MemWhile2") << "MemWhile2" << QRect(184, 45, 165, 106) << "";
+    QTest::newRow("BitBtnFor") << "BitBtnFor" << QRect(8, 163, 105, 28) << "";
+    QTest::newRow("EdtRepeat") << "EdtRepeat" << QRect(230, 166, 35, 24) << "";
+}
+
+void tst_TextExtent::places()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, designed);
+    QFETCH(QString, below);
+    auto form = showMainWindow();
+    const double r = ratio(*form);
+    QVERIFY(near(form->ClientHeight(), 563, r));
+    QCOMPARE(form->Widget()->size(), QSize(form->ClientWidth(), form->ClientHeight()));
+    const QRect g = control(*form, name)->Widget()->geometry();
+    const QString seen = QStringLiteral("%1,%2 %3x%4 at ratio %5").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()).arg(r);
+    QVERIFY2(near(g.x(), designed.x(), r) && near(g.y(), designed.y(), r), qPrintable(seen));
+    if (designed.width() >= 0)
+        QVERIFY2(near(g.width(), designed.width(), r), qPrintable(seen));
+    if (below.isEmpty()) {
+        // A control sized to its font may take a pixel more or less.
+        QVERIFY2(std::abs(g.height() - designed.height() * r) <= 2.0, qPrintable(seen));
+    } else {
+        // A label's line is as tall as its face makes it, but stays clear of
+        // what lies below it (or inside its group).
+        QWidget* next = control(*form, below)->Widget();
+        const int limit = next == control(*form, name)->Widget()->parentWidget() ? next->height() : next->y();
+        QVERIFY2(g.bottom() < limit, qPrintable(seen + QStringLiteral(", %1 at %2").arg(below).arg(limit)));
+    }
+}
+
+QTEST_MAIN(tst_TextExtent)
+#include "tst_textextent.moc"
