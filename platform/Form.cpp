@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMarginsF>
 #include <QScreen>
 #include <QWidget>
 
@@ -80,6 +81,21 @@ void collectControls(const TControl* parent, std::vector<TControl*>& all)
         all.push_back(child);
         collectControls(child, all);
     }
+}
+
+// Where the frame's top left goes when the window opens centred: the frame
+// centred on the work area of the screen (the screen less its panels);
+// where it is larger than that, its title bar and top left stay inside, at
+// the area's top left.
+QPoint centredFrame(const QWidget* window, QSize client, const QMarginsF& frame)
+{
+    const QScreen* screen = window->screen();
+    if (!screen)
+        return {};
+    const QRect area = screen->availableGeometry();
+    const QSizeF outer = QSizeF(client).grownBy(frame);
+    return {area.x() + qRound(std::max(0.0, (area.width() - outer.width()) / 2)),
+            area.y() + qRound(std::max(0.0, (area.height() - outer.height()) / 2))};
 }
 
 } // namespace
@@ -158,7 +174,7 @@ void TForm::Show(TShowState State)
         // Moved before it is shown, a window's position is its frame's: the
         // window manager puts the frame there (north-west gravity).
         w->resize(Width(), Height());
-        w->move(CentredFrame(QMarginsF(frame) / w->devicePixelRatioF()));
+        w->move(centredFrame(w, QSize(Width(), Height()), QMarginsF(frame) / w->devicePixelRatioF()));
     }
     switch (State) {
     case TShowState::Maximized:
@@ -184,22 +200,8 @@ void TForm::Show(TShowState State)
             // where the frame should be; once framed, it is moved (while
             // minimised too, to be restored there).
             else if (!framed && !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-                w->move(CentredFrame(frame));
+                w->move(centredFrame(w, QSize(Width(), Height()), frame));
         });
-}
-
-QPoint TForm::CentredFrame(const QMarginsF& Frame) const
-{
-    // The frame centred on the work area of the screen (the screen less its
-    // panels); where it is larger than that, its title bar and top left stay
-    // inside, at the area's top left.
-    const QScreen* screen = Widget()->screen();
-    if (!screen)
-        return {};
-    const QRect area = screen->availableGeometry();
-    const QSizeF outer = QSizeF(Width(), Height()).grownBy(Frame);
-    return {area.x() + qRound(std::max(0.0, (area.width() - outer.width()) / 2)),
-            area.y() + qRound(std::max(0.0, (area.height() - outer.height()) / 2))};
 }
 
 void TForm::Close()

@@ -2,9 +2,6 @@
 
 #include "Controls.h"
 
-#include <QMarginsF>
-#include <QPoint>
-
 enum class TFormBorderStyle { bsSizeable, bsSingle };
 enum class TPosition { poDesigned, poScreenCenter };
 enum class TShowState { Normal, Maximized, Minimized };
@@ -46,8 +43,6 @@ private:
     friend class FormWindow;
     void Loaded();
     void Closed();
-    // Where the frame's top left goes when the window opens centred.
-    QPoint CentredFrame(const QMarginsF& Frame) const;
 
     TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;
     TPosition FPosition = TPosition::poDesigned;

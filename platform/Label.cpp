@@ -56,10 +56,10 @@ void TLabel::FitText(int ALeft, int AWidth)
     int extent = AWidth;
     if (Parent() && Parent()->Width() > ALeft)
         extent = std::min(extent, Parent()->Width() - ALeft);
-    std::pair<QString, int> key(withoutMnemonic(vcl::qs(Text())), extent);
+    std::pair<String, int> key(Text(), extent);
     if (FFitted == key)
         return;
-    const QFont fitted = vcl::fittedFont(Font(), key.first, extent);
+    const QFont fitted = vcl::fittedFont(Font(), withoutMnemonic(vcl::qs(key.first)), extent);
     if (fitted != w->font())
         w->setFont(fitted);
     FFitted = std::move(key);

@@ -2,8 +2,6 @@
 
 #include "Controls.h"
 
-#include <QString>
-
 #include <optional>
 #include <utility>
 
@@ -33,6 +31,6 @@ private:
 
     bool FAutoSize = true;
     // What the text was last fitted to: text and extent.
-    std::optional<std::pair<QString, int>> FFitted;
+    std::optional<std::pair<String, int>> FFitted;
     TControl* FFocusControl = nullptr;
 };
