@@ -57,7 +57,18 @@ rm -f "$ORCA_LOG"
 mkdir -p "$XDG_DATA_HOME/orca"
 printf 'import orca.debug\norca.debug.debugFile.reconfigure(line_buffering=True)\n' \
     >"$XDG_DATA_HOME/orca/orca-customizations.py"
-orca --debug-file="$ORCA_LOG" >"$E2E_OUT/orca.out" 2>&1 &
+# Orca runs once per user, counting its instances with pgrep; this one has
+# a session of its own, so only this display's count.
+mkdir -p "$HOME/bin"
+cat >"$HOME/bin/pgrep" <<'EOF'
+#!/bin/sh
+for pid in $(/usr/bin/pgrep "$@"); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "DISPLAY=$DISPLAY" && echo "$pid"
+done
+exit 0
+EOF
+chmod +x "$HOME/bin/pgrep"
+PATH="$HOME/bin:$PATH" orca --debug-file="$ORCA_LOG" >"$E2E_OUT/orca.out" 2>&1 &
 ORCA=$!
 E2E_PIDS+=($ORCA)
 
