@@ -135,7 +135,11 @@ start_program
 wait_window "$PID" || { fail "program window" "mapped" "none"; summary; exit 1; }
 
 TASK="Problemstellung: Addiere die natürlichen Zahlen n = 1 bis 10 mittels Iteration."
-step "window opens" - "$TITLE;$TASK;Beschreibung:;For-Schleife" 'Problemstellung.*Problemstellung' 
+step "window opens" - "$TITLE;$TASK;Beschreibung:;For-Schleife" 'Problemstellung.*Problemstellung'
+# What Orca finds by role on the bus: the banner a heading, the groups forms.
+check "the banner is a heading" 1 "$(atspi find "$PID" role=heading name="$TITLE" | wc -l)"
+check "the loop groups are forms" "For-Schleife Repeat-Schleife While-Schleife" \
+    "$(atspi find "$PID" role=form | cut -f3 | paste -sd' ')"
 
 # The tab cycle, as NAME;GROUP of each control in order.
 CYCLE=()
