@@ -48,6 +48,7 @@ EOF
 speech-dispatcher -s -t 0 -C "$speechd" >"$E2E_OUT/speechd.out" 2>&1 &
 SPEECHD=$!
 E2E_PIDS+=($SPEECHD)
+disown $SPEECHD
 wait_until 10 test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" ||
     { fail "speech server" "its socket" "none"; summary; exit 1; }
 
@@ -71,6 +72,7 @@ chmod +x "$HOME/bin/pgrep"
 PATH="$HOME/bin:$PATH" orca --debug-file="$ORCA_LOG" >"$E2E_OUT/orca.out" 2>&1 &
 ORCA=$!
 E2E_PIDS+=($ORCA)
+disown $ORCA
 
 # What Orca said after line MARK of its debug log, one message a line.
 spoken_since() {
@@ -178,7 +180,7 @@ wait_exit "$PID"
 check "Alt+S ends the program" 0 "$STATUS"
 
 kill -TERM "$ORCA" "$SPEECHD" 2>/dev/null
-wait "$ORCA" "$SPEECHD" 2>/dev/null
+wait_until 5 exited "$ORCA"
 
 echo "--- what Orca said (step, key, speech):"
 cat "$TRANSCRIPT"
