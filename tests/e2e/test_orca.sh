@@ -59,7 +59,7 @@ mkdir -p "$XDG_DATA_HOME/orca"
 printf 'import orca.debug\norca.debug.debugFile.reconfigure(line_buffering=True)\n' \
     >"$XDG_DATA_HOME/orca/orca-customizations.py"
 # Orca runs once per user, counting its instances with pgrep; this one has
-# a session of its own, so only this display's count.
+# a display and a bus of its own, so only the instances on this display count.
 mkdir -p "$HOME/bin"
 cat >"$HOME/bin/pgrep" <<'EOF'
 #!/bin/sh
