@@ -130,8 +130,9 @@ int MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, i
     grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(16);
 
+    // Screen readers read the text itself as the dialog's; a description
+    // repeating it would be read twice.
     dialog.setAccessibleName(dialog.windowTitle());
-    dialog.setAccessibleDescription(text);
 
     // Centred on the screen, placed before it is shown so that Qt does not
     // move it over its owner instead. The frame is not known yet: the client

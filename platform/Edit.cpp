@@ -1,7 +1,10 @@
 #include "Edit.h"
 
+#include "Announce.h"
 #include "QtGraphics.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
@@ -79,7 +82,114 @@ private:
 
     QTimer m_blink;
     bool m_caretOn = false;
+
+    friend class EditAccessible;
 };
+
+// Qt's own interface for a line edit reports every text attribute run as
+// empty (start = end = offset); Orca 43 builds the spoken line from those
+// runs and loses the last character, "55" becoming "5". This one reports the
+// whole text as one run and is otherwise what a read-only line edit says.
+class EditAccessible : public QAccessibleWidget, public QAccessibleTextInterface
+{
+public:
+    explicit EditAccessible(EditWidget* w)
+        : QAccessibleWidget(w, QAccessible::EditableText)
+    {
+    }
+
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return edit()->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = edit()->isReadOnly();
+        s.editable = !s.readOnly;
+        s.selectableText = true;
+        return s;
+    }
+
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        const int count = characterCount();
+        *startOffset = offset >= 0 && offset < count ? 0 : offset;
+        *endOffset = offset >= 0 && offset < count ? count : offset;
+        return QString();
+    }
+
+    QString text(int startOffset, int endOffset) const override
+    {
+        return edit()->text().mid(startOffset, endOffset - startOffset);
+    }
+
+    int characterCount() const override { return int(edit()->text().size()); }
+    int cursorPosition() const override { return edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
+
+    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex == 0 && edit()->hasSelectedText()) {
+            *startOffset = edit()->selectionStart();
+            *endOffset = edit()->selectionEnd();
+        }
+    }
+
+    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
+    void removeSelection(int) override { edit()->deselect(); }
+
+    void setSelection(int, int startOffset, int endOffset) override
+    {
+        edit()->setSelection(startOffset, endOffset - startOffset);
+    }
+
+    // The caret's place is known exactly; other characters are measured from
+    // it, which holds since the window's faces have no kerning.
+    QRect characterRect(int offset) const override
+    {
+        const EditWidget* w = edit();
+        const QString t = w->text();
+        if (offset < 0 || offset >= t.size())
+            return QRect();
+        const QFontMetrics fm(w->font());
+        const int caretX = w->cursorRect().center().x();
+        const int x = caretX + fm.horizontalAdvance(t.left(offset)) - fm.horizontalAdvance(t.left(w->cursorPosition()));
+        const QRect r(x, w->cursorRect().top(), fm.horizontalAdvance(t.at(offset)), w->cursorRect().height());
+        return QRect(w->mapToGlobal(r.topLeft()), r.size());
+    }
+
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        const QPoint local = edit()->mapFromGlobal(point);
+        return edit()->rect().contains(local) ? edit()->cursorPositionAt(local) : -1;
+    }
+
+    void scrollToSubstring(int, int) override {}
+
+private:
+    EditWidget* edit() const { return static_cast<EditWidget*>(widget()); }
+};
+
+QAccessibleInterface* editAccessible(const QString&, QObject* object)
+{
+    if (auto* w = dynamic_cast<EditWidget*>(object))
+        return new EditAccessible(w);
+    return nullptr;
+}
 
 QLineEdit* edit(const TControl* c) { return static_cast<QLineEdit*>(c->Widget()); }
 
@@ -92,9 +202,14 @@ constexpr int autoSizeExtra = 8;
 TEdit::TEdit(TComponent* AOwner)
     : TControl(AOwner, new EditWidget, TColor::clWindow)
 {
+    static const bool factoryInstalled = (QAccessible::installFactory(editAccessible), true);
+    Q_UNUSED(factoryInstalled);
     QLineEdit* w = edit(this);
     w->setFocusPolicy(Qt::StrongFocus);
     w->setTextMargins(1, 0, 1, 0);
+    // Without a caret place of its own the field reports its first caret
+    // move before its focus, and Orca then stays silent on the first visit.
+    w->setCursorPosition(0);
 }
 
 String TEdit::Text() const
@@ -104,7 +219,14 @@ String TEdit::Text() const
 
 void TEdit::SetText(const String& Value)
 {
-    edit(this)->setText(vcl::qs(Value));
+    QLineEdit* w = edit(this);
+    const QString text = vcl::qs(Value);
+    const bool changed = text != w->text();
+    w->setText(text);
+    // A read-only field shows what the program worked out: said as it
+    // appears, by the field's name and its new value.
+    if (changed && w->isReadOnly())
+        vcl::announce(w->accessibleName() + QLatin1Char(' ') + (text.isEmpty() ? QStringLiteral("leer") : text));
 }
 
 void TEdit::AutoAdjustSize(int&, int& AHeight) const

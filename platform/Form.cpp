@@ -4,6 +4,8 @@
 #include "BitBtn.h"
 #include "FormReader.h"
 #include "GroupBox.h"
+#include "Label.h"
+#include "Panel.h"
 #include "QtGraphics.h"
 #include "X11Window.h"
 
@@ -25,6 +27,8 @@ public:
         : FForm(form)
     {
     }
+
+    TForm* Form() const { return FForm; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
@@ -52,12 +56,68 @@ private:
 
 namespace {
 
+// The texts on the form itself that belong to no control, from top to
+// bottom: its heading banners (captioned panels holding nothing), or the
+// labels that name no control.
+std::vector<const TControl*> ownTexts(const TForm* form, bool headings)
+{
+    std::vector<const TControl*> texts;
+    for (const TControl* c : form->Controls()) {
+        auto* label = dynamic_cast<const TLabel*>(c);
+        auto* panel = dynamic_cast<const TPanel*>(c);
+        const bool own = headings ? panel && c->Controls().empty() : label && !label->FocusControl();
+        if (own && !c->Text().empty())
+            texts.push_back(c);
+    }
+    std::stable_sort(texts.begin(), texts.end(), [](const TControl* a, const TControl* b) {
+        return a->Top() < b->Top();
+    });
+    return texts;
+}
+
 // A form is a window to screen readers, not a mere container (Qt's role for
-// a plain top-level widget).
+// a plain top-level widget). Its heading labels it and its other own texts
+// describe it, which Orca reads with the title whenever the window becomes
+// active: the task is heard when the window opens, not only in flat review.
+class FormAccessible : public QAccessibleWidget
+{
+public:
+    explicit FormAccessible(FormWindow* w)
+        : QAccessibleWidget(w, QAccessible::Window)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Description || !widget()->accessibleDescription().isEmpty())
+            return QAccessibleWidget::text(t);
+        QStringList texts;
+        for (const TControl* c : ownTexts(form(), false))
+            texts.append(c->Widget()->accessibleName().isEmpty() ? vcl::qs(c->Text()) : c->Widget()->accessibleName());
+        return texts.join(QLatin1Char('\n'));
+    }
+
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        auto result = QAccessibleWidget::relations(match);
+        // Orca takes the first label only.
+        if (match & QAccessible::Label)
+            for (const TControl* c : ownTexts(form(), true))
+                if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(c->Widget())) {
+                    result.append({iface, QAccessible::Label});
+                    break;
+                }
+        return result;
+    }
+
+private:
+    const TForm* form() const { return static_cast<FormWindow*>(widget())->Form(); }
+};
+
 QAccessibleInterface* formAccessible(const QString&, QObject* object)
 {
     if (auto* window = dynamic_cast<FormWindow*>(object))
-        return new QAccessibleWidget(window, QAccessible::Window);
+        return new FormAccessible(window);
     return nullptr;
 }
 

@@ -2,17 +2,51 @@
 
 #include "QtGraphics.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QLabel>
 
 namespace {
 
+class PanelWidget : public QLabel
+{
+};
+
 QLabel* panel(const TControl* c) { return static_cast<QLabel*>(c->Widget()); }
+
+// A panel with a caption and no controls in it is a banner over the window:
+// a heading to screen readers, which lets them find it as one.
+class HeadingAccessible : public QAccessibleWidget
+{
+public:
+    explicit HeadingAccessible(QLabel* w)
+        : QAccessibleWidget(w, QAccessible::Heading)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<QLabel*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* panelAccessible(const QString&, QObject* object)
+{
+    auto* w = dynamic_cast<PanelWidget*>(object);
+    if (!w || w->text().isEmpty() || w->findChild<QWidget*>())
+        return nullptr;
+    return new HeadingAccessible(w);
+}
 
 } // namespace
 
 TPanel::TPanel(TComponent* AOwner)
-    : TControl(AOwner, new QLabel, TColor::clBtnFace)
+    : TControl(AOwner, new PanelWidget, TColor::clBtnFace)
 {
+    static const bool factoryInstalled = (QAccessible::installFactory(panelAccessible), true);
+    Q_UNUSED(factoryInstalled);
     QLabel* w = panel(this);
     w->setTextFormat(Qt::PlainText);
     w->setAlignment(Qt::AlignCenter);

@@ -6,6 +6,7 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -41,6 +42,8 @@ struct DialogSeen
     QPoint screenCentre;
     QString defaultButton;
     bool mainWindowBlocked = false;
+    QString accessibleName;
+    QString accessibleDescription;
 };
 
 DialogSeen inspect(QDialog* d, QWidget* mainWindow)
@@ -67,6 +70,10 @@ DialogSeen inspect(QDialog* d, QWidget* mainWindow)
     seen.centre = d->geometry().center();
     seen.screenCentre = d->screen()->geometry().center();
     seen.mainWindowBlocked = QApplication::activeModalWidget() == d && !mainWindow->isActiveWindow();
+    if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(d)) {
+        seen.accessibleName = iface->text(QAccessible::Name);
+        seen.accessibleDescription = iface->text(QAccessible::Description);
+    }
     return seen;
 }
 
@@ -193,6 +200,10 @@ void tst_Handlers::informationDialog()
         QVERIFY(opened);
         QCOMPARE(seen.title, QStringLiteral("Informationen"));
         QCOMPARE(seen.text, QString::fromUtf8(InformationText).replace('\r', '\n'));
+        // Screen readers read the text as the dialog's; a description
+        // repeating it would be read twice.
+        QCOMPARE(seen.accessibleName, QStringLiteral("Informationen"));
+        QCOMPARE(seen.accessibleDescription, QString());
         QCOMPARE(seen.buttons, QStringList({"OK"}));
         QCOMPARE(seen.defaultButton, QStringLiteral("OK"));
         QVERIFY(seen.buttonCentred);

@@ -1,0 +1,12 @@
+#pragma once
+
+class QString;
+
+namespace vcl {
+
+// Tells a screen reader of a change that happened away from the focus, such
+// as a result shown in a field the user is not in. Does nothing while no
+// screen reader listens.
+void announce(const QString& message);
+
+} // namespace vcl
