@@ -1,6 +1,8 @@
 #include "Application.h"
 
+#include "Images.h"
 #include "QtGraphics.h"
+#include "Startup.h"
 #include "X11Window.h"
 
 #include <QApplication>
@@ -112,14 +114,18 @@ void TApplication::Initialize(int& argc, char** argv)
     preferX11();
     qtHandler = qInstallMessageHandler(startupMessageHandler);
     startingUp = true;
+    vcl::FontConfigLoader fontConfig;
+    fontConfig.start();
     auto* app = new QApplication(argc, argv);
+    fontConfig.finish();
     startingUp = false;
     for (const auto& [type, message] : std::as_const(heldMessages))
         qtHandler(type, QMessageLogContext(), message);
     heldMessages.clear();
     FOwnsQApplication = true;
     // From a pixmap: a file name would first look for icon engine plugins.
-    QGuiApplication::setWindowIcon(QIcon(QPixmap(QStringLiteral(":/MAINICON.png"))));
+    QGuiApplication::setWindowIcon(QIcon(vcl::builtinPixmap("MAINICON")));
+    vcl::preloadStylePictures();
     // Controls and dialogs that set no font of their own use the layer's
     // default font; the desktop's is never loaded just to be replaced.
     QApplication::setFont(vcl::toQFont(TFont()));
@@ -134,6 +140,10 @@ void TApplication::Run()
         FMainForm->Show(ParseShowState(std::getenv("STARTUP_SHOW_STATE")));
         if (!FTerminated)
             FExitCode = QApplication::exec();
+        // The process ends here anyway: tearing every widget down first
+        // would only cost time.
+        if (FOwnsQApplication && vcl::mayExitAtOnce())
+            vcl::exitAtOnce(FExitCode);
     }
     Finalize();
 }
