@@ -8,7 +8,7 @@ ensure_packages "${build_packages[@]}" \
     xvfb openbox xdotool wmctrl x11-utils xauth imagemagick \
     at-spi2-core dbus dbus-x11 python3 python3-pyatspi gir1.2-atspi-2.0 procps \
     desktop-file-utils appstream dpkg-dev file groff-base \
-    libxcb-damage0-dev valgrind xfonts-base
+    libxcb-damage0-dev libxcb-xtest0-dev valgrind xfonts-base xclip python3-xlib
 build_project
 ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"
 
