@@ -11,7 +11,8 @@ clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
 copy_from_memo() {
     start_program
     wait_window "$PID" || { fail "$1: window maps" "a window" "none"; return 1; }
-    focus_window "$WID"
+    # openbox gives a new window the focus itself.
+    wait_until 5 is_active "$WID" || focus_window "$WID"
     # MemFor2, in the For loop's group box.
     click_client "$WID" $((8 + 184 + 165 / 2)) $((128 + 45 + 106 / 2))
     xdotool key --clearmodifiers ctrl+a ctrl+c
@@ -29,6 +30,9 @@ for manager in with without; do
         wait_until 10 test -s "$ready" || { fail "clipboard manager starts" READY none; continue; }
     fi
     copy_from_memo "$manager manager" || continue
+    # The pointer off the window: openbox holds the focus back from a new
+    # window that opens under it.
+    xdotool mousemove 0 0
     close_program "$PID"
     check "$manager manager: exit code" 0 "$STATUS"
     check "$manager manager: nothing on stderr" "" "$(cat "$LOG")"
@@ -43,7 +47,8 @@ done
 # exits cleanly.
 start_program
 if wait_window "$PID"; then
-    focus_window "$WID"
+    # openbox gives a new window the focus itself.
+    wait_until 5 is_active "$WID" || focus_window "$WID"
     click_client "$WID" $((8 + 184 + 165 / 2)) $((128 + 45 + 106 / 2))
     xdotool key --clearmodifiers ctrl+a
     close_program "$PID"
