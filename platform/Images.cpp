@@ -21,13 +21,11 @@ QPixmap builtinPixmap(const char* name)
     return {};
 }
 
-namespace {
-
-// The key under which QPixmap(fileName) caches a picture: the file's path,
-// time and size, and the pixmap type. Were it to change in Qt, the cache
-// would miss and Qt would just decode the file itself.
-QString pixmapCacheKey(const QFileInfo& info)
+// Qt's key: the file's path, time and size, and the pixmap type. Were it to
+// change in Qt, the cache would miss and Qt would just decode the file itself.
+QString pixmapCacheKey(const QString& fileName)
 {
+    const QFileInfo info(fileName);
     QString key = QStringLiteral("qt_pixmap") + info.absoluteFilePath();
     auto hex = [&key](auto value) {
         const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
@@ -42,14 +40,12 @@ QString pixmapCacheKey(const QFileInfo& info)
     return key;
 }
 
-} // namespace
-
 void preloadStylePictures()
 {
     // Fusion's group box frame.
     const QString file = QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png");
     const QFileInfo info(file);
-    const QString key = pixmapCacheKey(info);
+    const QString key = pixmapCacheKey(file);
     QPixmap cached;
     if (!info.exists() || QPixmapCache::find(key, &cached))
         return;

@@ -21,6 +21,9 @@ extern const int rawImageCount;
 // pixmap if there is none.
 QPixmap builtinPixmap(const char* name);
 
+// The key under which QPixmap(fileName) caches the picture of that file.
+QString pixmapCacheKey(const QString& fileName);
+
 // Decodes the pictures the widget style draws from files, through the PNG
 // reader alone: the first would otherwise look through every image plugin.
 void preloadStylePictures();

@@ -33,7 +33,8 @@ int main(int argc, char* argv[])
             return 1;
         }
         // In the format a pixmap of the file would convert it to, by the same
-        // conversion: the pixels shown are the file's.
+        // conversion: the pixels shown are the file's. Its colour space is
+        // left out: Qt draws pixmaps without colour management.
         image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
         const QByteArray id = "pixels" + QByteArray::number(i);
         out += "alignas(16) static const unsigned char " + id + "[] = {";
