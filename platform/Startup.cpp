@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -25,6 +26,10 @@ void FontConfigLoader::finish()
 
 bool mayExitAtOnce()
 {
+    // A screen reader may not have all the window's last events yet: they
+    // leave on the accessibility bus's own thread.
+    if (QAccessible::isActive())
+        return false;
     const QClipboard* clipboard = QGuiApplication::clipboard();
     return !clipboard->ownsClipboard() && !clipboard->ownsSelection();
 }

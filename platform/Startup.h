@@ -22,7 +22,7 @@ private:
 
 // Whether the process may end without tearing Qt down: not while it owns
 // the clipboard or the selection, whose text Qt hands to a clipboard manager
-// as it shuts down.
+// as it shuts down, nor while a screen reader listens.
 bool mayExitAtOnce();
 
 // Ends the process with its output flushed and nothing else done.
