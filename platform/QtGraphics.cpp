@@ -61,6 +61,8 @@ QStringList families(const TFont& font)
     // sorted fallback list from fontconfig.
     for (const FaceMapping& m : faceMappings)
         if (font.Name == m.name) {
+            if (!qGuiApp)
+                return {m.families.first()};
             // Looked up in the installed list: hasFamily() would ask
             // fontconfig to resolve each name as an alias.
             static const QStringList installed = QFontDatabase::families();
