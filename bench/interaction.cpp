@@ -78,8 +78,8 @@ IdleCost difference(const Usage& a, const Usage& b, double seconds)
     return {cpu * 60 / seconds, double(wakeups) * 60 / seconds};
 }
 
-struct Session {
-    explicit Session(Display& display)
+struct Client {
+    explicit Client(Display& display)
         : d(display)
     {
     }
@@ -187,7 +187,7 @@ InteractionResult measureInteraction(Display& d, Launcher& launcher, const std::
         return result;
     }
     d.drain();
-    Session s(d);
+    Client s(d);
     const Msg started = launcher.launch(env, {program});
     auto finish = [&](const std::string& error) {
         result.error = error;
