@@ -9,8 +9,8 @@ ensure_packages "${build_packages[@]}" \
     at-spi2-core dbus dbus-x11 python3 python3-pyatspi gir1.2-atspi-2.0 procps \
     weston qt6-wayland \
     desktop-file-utils appstream dpkg-dev file groff-base \
-    libxcb-damage0-dev valgrind xfonts-base fonts-dejavu-core tint2 \
-    orca speech-dispatcher locales
+    libxcb-damage0-dev libxcb-xtest0-dev valgrind xfonts-base fonts-dejavu-core tint2 \
+    orca speech-dispatcher locales xclip python3-xlib
 build_project
 ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"
 

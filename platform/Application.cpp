@@ -1,8 +1,10 @@
 #include "Application.h"
 
 #include "DisplayLoss.h"
+#include "Images.h"
 #include "QtGraphics.h"
 #include "SessionBus.h"
+#include "Startup.h"
 #include "StartupChecks.h"
 #include "X11Window.h"
 
@@ -123,7 +125,10 @@ void TApplication::Initialize(int& argc, char** argv)
     vcl::avoidSessionBusAutolaunch();
     vcl::endOnDisplayLoss(programName, argc, argv);
     startingUp = true;
+    vcl::FontConfigLoader fontConfig;
+    fontConfig.start();
     auto* app = new QApplication(argc, argv);
+    fontConfig.finish();
     startingUp = false;
     for (const auto& [type, message] : std::as_const(heldMessages))
         qtHandler(type, QMessageLogContext(), message);
@@ -141,8 +146,10 @@ void TApplication::Initialize(int& argc, char** argv)
     };
     if (refuse(vcl::colourDepthProblem()))
         return;
-    // From a pixmap: a file name would first look for icon engine plugins.
-    QGuiApplication::setWindowIcon(QIcon(QPixmap(QStringLiteral(":/MAINICON.png"))));
+    // Pixels decoded at build time: neither an icon engine nor an image
+    // plugin is looked for.
+    QGuiApplication::setWindowIcon(QIcon(vcl::builtinPixmap("MAINICON")));
+    vcl::preloadStylePictures();
     // Controls and dialogs that set no font of their own use the layer's
     // default font; the desktop's is never loaded just to be replaced.
     QApplication::setFont(vcl::toQFont(TFont()));
@@ -159,6 +166,10 @@ void TApplication::Run()
         FMainForm->Show(ParseShowState(std::getenv("STARTUP_SHOW_STATE")));
         if (!FTerminated)
             FExitCode = QApplication::exec();
+        // The process ends here anyway: tearing every widget down first
+        // would only cost time.
+        if (FOwnsQApplication && vcl::mayExitAtOnce())
+            vcl::exitAtOnce(FExitCode);
     }
     Finalize();
 }

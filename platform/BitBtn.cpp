@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "Form.h"
+#include "Images.h"
 #include "QtGraphics.h"
 
 #include <QApplication>
@@ -10,6 +11,8 @@
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QPushButton>
+
+#include <string>
 
 namespace {
 
@@ -79,7 +82,7 @@ public:
         QIcon& icon = cache->m_icons[int(kind)];
         const char* file = glyphName(kind);
         if (icon.isNull() && file)
-            icon.addPixmap(QPixmap(QStringLiteral(":/glyphs/glyph-%1-%2.png").arg(QLatin1String(file)).arg(pictureSize())));
+            icon.addPixmap(vcl::builtinPixmap(("glyph-" + std::string(file) + '-' + std::to_string(pictureSize())).c_str()));
         return icon;
     }
 

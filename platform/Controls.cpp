@@ -42,7 +42,10 @@ void TControl::SetParent(TControl* AParent)
         FParent->FControls.push_back(this);
     if (FWidget) {
         FWidget->setParent(FParent ? FParent->Widget() : nullptr);
-        if (FParent)
+        // Under a parent not shown yet it is shown with the parent; shown
+        // now, Qt would first size it to its content, only for its bounds
+        // to replace that size.
+        if (FParent && FParent->Widget()->isVisible())
             FWidget->show();
     }
     if (FParentFont)

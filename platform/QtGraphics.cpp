@@ -70,9 +70,20 @@ QStringList families(const TFont& font)
 {
     if (useBitmapFace(font))
         return {QStringLiteral("MS Sans Serif")};
+    // One face, the first installed: each further name would cost Qt a
+    // sorted fallback list from fontconfig.
     for (const FaceMapping& m : faceMappings)
-        if (font.Name == m.name)
-            return m.families;
+        if (font.Name == m.name) {
+            if (!qGuiApp)
+                return {m.families.first()};
+            // Looked up in the installed list: hasFamily() would ask
+            // fontconfig to resolve each name as an alias.
+            static const QStringList installed = QFontDatabase::families();
+            for (const QString& family : m.families)
+                if (installed.contains(family))
+                    return {family};
+            return {m.families.first()};
+        }
     return {qs(font.Name)};
 }
 

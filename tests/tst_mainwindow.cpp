@@ -68,6 +68,7 @@ private Q_SLOTS:
     void programIcon();
     void controls_data();
     void controls();
+    void controlJoiningShownForm();
     void memberOrder();
     void memoLines_data();
     void memoLines();
@@ -256,6 +257,16 @@ void tst_MainWindow::controls()
     }
     if (settings == "fixed")
         QVERIFY(!static_cast<TLabel*>(c)->AutoSize());
+}
+
+void tst_MainWindow::controlJoiningShownForm()
+{
+    // Controls of the definition are shown with the form (see controls());
+    // one that joins it later is shown at once.
+    auto form = showMainWindow();
+    auto* label = new TLabel(form.get());
+    label->SetParent(form->GrpBoxFor);
+    QVERIFY(label->Widget()->isVisible());
 }
 
 void tst_MainWindow::memberOrder()

@@ -1,0 +1,28 @@
+#pragma once
+
+// One run of a program: from exec to its first drawing, then closed.
+
+#include "launcher.h"
+#include "xserver.h"
+
+#include <string>
+#include <vector>
+
+struct Timing {
+    double windowTimeoutMs;  // exec until first drawing
+    double settleMs;         // no drawing for this long: the window is up
+    double settleLimitMs;    // close at the latest this long after first drawing
+    double exitTimeoutMs;    // close request until exit
+};
+
+struct RunResult {
+    bool ok = false;
+    std::string error;
+    double firstDrawMs = 0;
+    double closeToExitMs = 0;
+    double maxrssMiB = 0;
+    double launcherMiB = 0;
+};
+
+RunResult runOnce(Display& d, Launcher& launcher, const std::vector<std::string>& env,
+                  const std::vector<std::string>& argv, const Timing& timing);

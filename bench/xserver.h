@@ -1,0 +1,33 @@
+#pragma once
+
+// A private Xvfb with openbox, and the benchmark's own connection to it.
+
+#include <xcb/xcb.h>
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Display {
+    pid_t xvfb = -1;
+    pid_t wm = -1;
+    std::string name;
+    xcb_connection_t* c = nullptr;
+    xcb_window_t root = 0;
+    uint32_t idMask = 0;
+    uint32_t ownBase = 0;
+    uint32_t wmBase = 0;
+    uint8_t damageEvent = 0;
+    xcb_atom_t wmProtocols = 0;
+    xcb_atom_t wmDeleteWindow = 0;
+    xcb_atom_t supportingWmCheck = 0;
+
+    xcb_atom_t atom(const char* text);
+    void startServer();
+    xcb_window_t wmCheckWindow();
+    void startWindowManager(const std::vector<std::string>& env);
+    void drain();
+    void stop();
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+// Start-up and exit of the program's own process. Internal to the layer.
+
+#include <thread>
+
+namespace vcl {
+
+// Loads the font configuration (the system's and the user's, as Qt would)
+// on a second thread while the main thread connects to the window system.
+class FontConfigLoader
+{
+public:
+    void start();
+    // Waits until it is loaded; before the first font is looked up.
+    void finish();
+    ~FontConfigLoader() { finish(); }
+
+private:
+    std::thread FThread;
+};
+
+// Whether the process may end without tearing Qt down: not while it owns
+// the clipboard or the selection, whose text Qt hands to a clipboard manager
+// as it shuts down, nor while a screen reader listens.
+bool mayExitAtOnce();
+
+// Ends the process with its output flushed and nothing else done.
+[[noreturn]] void exitAtOnce(int code);
+
+} // namespace vcl
