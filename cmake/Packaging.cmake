@@ -3,7 +3,6 @@
 
 include(GNUInstallDirs)
 
-set(KAVRILENT_APP_ID org.example.Kavrilent)
 set(KAVRILENT_DEB_NAME kavrilent)
 set(kavrilent_data ${PROJECT_SOURCE_DIR}/data)
 

@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "Platform.h"
 #include "QtGraphics.h"
 #include "X11Window.h"
 
@@ -29,27 +30,16 @@ const char* programName = "pKavrilent1";
 
 void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (!startingUp) {
+    if (type == QtFatalMsg && startingUp) {
+        if (vcl::platform::showQtMessages())
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+        vcl::platform::failStartup(programName);
+    }
+    if (!startingUp || vcl::platform::showQtMessages()) {
         qtHandler(type, context, message);
         return;
     }
-    if (type == QtFatalMsg) {
-        const char* display = std::getenv("DISPLAY");
-        std::fprintf(stderr, "%s: cannot open a display%s%s%s: no window system is reachable\n", programName,
-                     display ? " (DISPLAY=" : "", display ? display : "", display ? ")" : "");
-        std::fflush(stderr);
-        std::_Exit(EXIT_FAILURE);
-    }
     heldMessages.append({type, message});
-}
-
-void preferX11()
-{
-    // The window hints this program relies on are X11's; under Wayland it
-    // runs through XWayland unless the user chose a platform.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        && !qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
 void loadGermanTexts(QApplication* app)
@@ -109,7 +99,7 @@ void TApplication::Initialize(int& argc, char** argv)
         FTitle = TitleFromFileName(argv[0]);
     if (QApplication::instance())
         return;
-    preferX11();
+    vcl::platform::choose(KAVRILENT_APP_ID, argc, argv);
     qtHandler = qInstallMessageHandler(startupMessageHandler);
     startingUp = true;
     auto* app = new QApplication(argc, argv);

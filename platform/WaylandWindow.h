@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QSize>
+
+class QWidget;
+
+// Top-level windows of fixed design on Wayland.
+namespace vcl::wayland {
+
+bool isWayland();
+
+// Keeps the client area at clientSize in the normal state, while a
+// maximised or fullscreen state takes exactly the size the compositor
+// configures. Call once before the first show.
+void installFixedSize(QWidget* window, QSize clientSize);
+
+// Through XWayland under a wlroots compositor (sway), whose X11 window
+// manager tiles every window unless its size hints are fixed when it maps:
+// gives the window a maximum equal to clientSize until then, so that it
+// floats at its size. Call after the X11 hints are set, before the first show.
+void floatOnTilingXWayland(QWidget* window, QSize clientSize);
+
+} // namespace vcl::wayland
