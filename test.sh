@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the program and runs the whole test suite: in-process tests on Qt's
-# offscreen platform, and end-to-end tests under Xvfb with openbox.
+# offscreen platform, end-to-end tests under Xvfb with openbox and under
+# headless Wayland compositors.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
@@ -8,7 +9,8 @@ ensure_packages "${build_packages[@]}" \
     xvfb openbox xdotool wmctrl x11-utils xauth imagemagick \
     at-spi2-core dbus dbus-x11 python3 python3-pyatspi gir1.2-atspi-2.0 procps \
     desktop-file-utils appstream dpkg-dev file groff-base \
-    libxcb-damage0-dev valgrind xfonts-base
+    libxcb-damage0-dev valgrind xfonts-base \
+    weston sway swaybg xwayland qt6-wayland libgl1-mesa-dri grim wtype util-linux
 build_project
 ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"
 

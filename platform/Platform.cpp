@@ -14,8 +14,8 @@
 namespace vcl::platform {
 namespace {
 
-int savedArgc = 0;
-char** savedArgv = nullptr;
+// Qt takes -platform out of argv while it starts, so it is kept here.
+QString platformOption;
 
 bool isSet(const char* name)
 {
@@ -32,9 +32,8 @@ bool waylandSession()
 // session, then X11).
 QStringList platformsTried()
 {
-    for (int i = 1; i + 1 < savedArgc; ++i)
-        if (savedArgv[i] && std::strcmp(savedArgv[i], "-platform") == 0 && savedArgv[i + 1])
-            return QString::fromLocal8Bit(savedArgv[i + 1]).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (!platformOption.isEmpty())
+        return platformOption.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     if (isSet("QT_QPA_PLATFORM"))
         return qEnvironmentVariable("QT_QPA_PLATFORM").split(QLatin1Char(';'), Qt::SkipEmptyParts);
     QStringList names;
@@ -83,8 +82,9 @@ QString reason(const QString& platform)
 
 void choose(const char* appId, int argc, char** argv)
 {
-    savedArgc = argc;
-    savedArgv = argv;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (argv[i] && argv[i + 1] && std::strcmp(argv[i], "-platform") == 0)
+            platformOption = QString::fromLocal8Bit(argv[i + 1]);
     // The desktop entry's id: Wayland's app id, which docks and task
     // switchers match against the entry.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(appId));

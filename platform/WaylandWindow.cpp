@@ -48,6 +48,8 @@ protected:
                 openMaximum();
             else
                 m_hold.start();
+            if (!m_mapped && (m_window->windowState() & Qt::WindowMinimized))
+                m_minimiseOnMap = true;
             break;
         case QEvent::Show:
             watchWindow();
@@ -55,8 +57,10 @@ protected:
         case QEvent::Paint:
             // The first frame maps the window; the next commit carries the
             // open maximum.
-            if (!m_open)
-                QTimer::singleShot(0, this, [this] { openMaximum(); });
+            if (!m_mapped) {
+                m_mapped = true;
+                QTimer::singleShot(0, this, [this] { mapped(); });
+            }
             break;
         case QEvent::Resize:
             if (m_window->size() != m_size)
@@ -83,6 +87,17 @@ private:
         });
     }
 
+    // A minimise request before the window has a surface on screen is
+    // lost (weston drops it), so it is asked again once mapped; the
+    // window is not activated for it.
+    void mapped()
+    {
+        openMaximum();
+        if (m_minimiseOnMap)
+            if (QWindow* handle = m_window->windowHandle())
+                handle->setWindowStates(Qt::WindowMinimized);
+    }
+
     void openMaximum()
     {
         if (m_open)
@@ -105,37 +120,8 @@ private:
     QWindow* m_watched = nullptr;
     QTimer m_hold;
     bool m_open = false;
-};
-
-// Opens the maximum again once the window has been mapped with equal
-// minimum and maximum.
-class OpenAfterMap : public QObject
-{
-public:
-    OpenAfterMap(QWidget* window, QSize maximum)
-        : QObject(window)
-        , m_window(window)
-        , m_maximum(maximum)
-    {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_window && event->type() == QEvent::Paint) {
-            m_window->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                m_window->setMaximumSize(m_maximum);
-                deleteLater();
-            });
-        }
-        return false;
-    }
-
-private:
-    QWidget* m_window;
-    QSize m_maximum;
+    bool m_mapped = false;
+    bool m_minimiseOnMap = false;
 };
 
 QByteArray property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t name, xcb_atom_t type)
@@ -179,11 +165,15 @@ QByteArray x11WindowManager()
 
 void floatOnTilingXWayland(QWidget* window, QSize clientSize)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || x11WindowManager() != "wlroots wm")
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
-    const QSize maximum = window->maximumSize();
+    // sway names itself to the programs it starts; its X11 window manager
+    // may not be up yet when the first X11 client starts XWayland.
+    if (qEnvironmentVariableIsEmpty("SWAYSOCK") && x11WindowManager() != "wlroots wm")
+        return;
+    // Kept fixed: sway offers no maximise, and its fullscreen sets the X11
+    // window's size whatever the hints say.
     window->setMaximumSize(clientSize);
-    new OpenAfterMap(window, maximum);
 }
 
 bool isWayland()

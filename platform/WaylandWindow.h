@@ -14,10 +14,10 @@ bool isWayland();
 // configures. Call once before the first show.
 void installFixedSize(QWidget* window, QSize clientSize);
 
-// Through XWayland under a wlroots compositor (sway), whose X11 window
-// manager tiles every window unless its size hints are fixed when it maps:
-// gives the window a maximum equal to clientSize until then, so that it
-// floats at its size. Call after the X11 hints are set, before the first show.
+// Through XWayland under sway or another wlroots compositor, whose X11
+// window manager tiles every window unless its size hints are fixed when it
+// maps: gives the window a maximum equal to clientSize, so that it floats at
+// its size. Call after the X11 hints are set, before the first show.
 void floatOnTilingXWayland(QWidget* window, QSize clientSize);
 
 } // namespace vcl::wayland
