@@ -139,6 +139,8 @@ if [[ $COMPOSITOR == sway ]]; then
     wait_until 5 eval '[[ "$(sway_view "$TITLE" 4)" == yes ]]'
     alive "fullscreen"
     check "fullscreen fills the output" "0 0 1280 1024" "$(sway_view "$TITLE" 5)"
+    [[ $MODE == native ]] && check "fullscreen: the surface takes the configured size" \
+        "set_window_geometry(0, 0, 1280, 1024)" "$(protocol | grep '^set_window_geometry' | tail -1)"
     screenshot "$OUT/fullscreen.png"
     same_drawing "fullscreen: every control drawn" "$NORMAL" "$OUT/fullscreen.png"
     swaymsg "[title=\"^Kavrilent\"] fullscreen disable" >/dev/null
@@ -151,7 +153,21 @@ if [[ $COMPOSITOR == sway ]]; then
     # not reach X11 clients reliably.
     if [[ $MODE == xwayland ]]; then "${AS_USER[@]}" xdotool key alt+i; else keys -M alt i -m alt; fi
     wait_until 10 eval '[[ -n "$(sway_view Informationen 1)" ]]'
+    DIALOG_SIZE=$(sway_view Informationen 6)
     check "Alt+I: the dialog floats" yes "$(sway_view Informationen 3)"
+    if [[ $MODE == native ]]; then
+        # What weston demands of a maximised or fullscreen window, and what
+        # Qt's own frame on the dialog asks for with its maximise button.
+        swaymsg "[title=\"^Informationen\$\"] fullscreen enable" >/dev/null
+        wait_until 5 eval '[[ "$(sway_view Informationen 4)" == yes ]]'
+        sleep "$SETTLE"
+        check "dialog fullscreen: the surface takes the configured size" \
+            "set_window_geometry(0, 0, 1280, 1024)" "$(protocol | grep '^set_window_geometry' | tail -1)"
+        swaymsg "[title=\"^Informationen\$\"] fullscreen disable" >/dev/null
+        wait_until 5 eval '[[ "$(sway_view Informationen 4)" == no ]]'
+        sleep "$SETTLE"
+        check "dialog back from fullscreen: its own size again" "$DIALOG_SIZE" "$(sway_view Informationen 6)"
+    fi
     swaymsg "[title=\"^Kavrilent\"] kill" >/dev/null
     sleep "$SETTLE"
     check "close request with the dialog open: refused" "running Informationen" \
