@@ -124,6 +124,38 @@ private:
     bool m_minimiseOnMap = false;
 };
 
+// Fixes the maximum as the window is shown, before it is mapped: sway has
+// no maximised state, so a window that starts maximised stays tiled, which
+// fills the output, as it does natively. Kept fixed after that: sway's
+// fullscreen sets the X11 window's size whatever the hints say.
+class FixOnShow : public QObject
+{
+public:
+    FixOnShow(QWidget* window, QSize size)
+        : QObject(window)
+        , m_window(window)
+        , m_size(size)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Show) {
+            m_window->removeEventFilter(this);
+            if (!(m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+                m_window->setMaximumSize(m_size);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    QSize m_size;
+};
+
 QByteArray property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t name, xcb_atom_t type)
 {
     QByteArray value;
@@ -168,12 +200,12 @@ void floatOnTilingXWayland(QWidget* window, QSize clientSize)
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
     // sway names itself to the programs it starts; its X11 window manager
-    // may not be up yet when the first X11 client starts XWayland.
-    if (qEnvironmentVariableIsEmpty("SWAYSOCK") && x11WindowManager() != "wlroots wm")
+    // may not be up yet when the first X11 client starts XWayland. Plain X11
+    // sessions pay no round trip for the question.
+    if (qEnvironmentVariableIsEmpty("SWAYSOCK")
+        && (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || x11WindowManager() != "wlroots wm"))
         return;
-    // Kept fixed: sway offers no maximise, and its fullscreen sets the X11
-    // window's size whatever the hints say.
-    window->setMaximumSize(clientSize);
+    new FixOnShow(window, clientSize);
 }
 
 bool isWayland()

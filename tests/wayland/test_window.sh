@@ -115,7 +115,16 @@ if [[ $MODE == xwayland ]]; then
     fi
     stop_program "$PID"
 
-    if [[ $COMPOSITOR == weston ]]; then
+    if [[ $COMPOSITOR == sway ]]; then
+        start_program x11-maximised STARTUP_SHOW_STATE=3
+        wait_until 30 eval '[[ -n "$(sway_view "$TITLE" 1)" ]]' || fail "maximised: X11 window maps" "a view" "none"
+        alive "X11, STARTUP_SHOW_STATE=3"
+        check "STARTUP_SHOW_STATE=3: sway tiles it over the output" "no 1280 1024" \
+            "$(sway_view "$TITLE" 3) $(sway_view "$TITLE" 5 | awk '{print $3, $4 + $2}')"
+        screenshot "$OUT/x11-maximised.png"
+        same_drawing "STARTUP_SHOW_STATE=3: every control drawn" "$NORMAL" "$OUT/x11-maximised.png"
+        stop_program "$PID"
+    else
         start_program x11-maximised STARTUP_SHOW_STATE=3
         wait_until 30 eval '[[ -n "$(x11_window)" ]]' || fail "maximised: X11 window maps" "a window" "none"
         alive "X11, STARTUP_SHOW_STATE=3"
