@@ -32,7 +32,7 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
 {
     if (type == QtFatalMsg && startingUp) {
         if (vcl::platform::showQtMessages())
-            std::fprintf(stderr, "%s\n", qPrintable(message));
+            std::fprintf(stderr, "%s\n", qPrintable(message.trimmed()));
         vcl::platform::failStartup(programName);
     }
     if (!startingUp || vcl::platform::showQtMessages()) {
