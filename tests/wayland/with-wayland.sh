@@ -3,21 +3,46 @@
 #   with-wayland.sh weston|sway native|xwayland SCRIPT PROGRAM
 # Each run has its own runtime directory and socket, so runs go in parallel.
 # sway refuses to run as root: it runs, with the program, as an
-# unprivileged user, and the program is copied where that user reaches it.
+# unprivileged user, and the program is copied where that user reaches it,
+# under its own name (the title and X11's WM_CLASS come from it).
 set -u
 
 # X servers take the lowest free display number, and wlroots gives up past
 # :32: a private /tmp and network namespace (for the abstract sockets) give
-# each run its own numbers.
+# each run its own numbers. The private /tmp hides whatever lies below /tmp,
+# this tree perhaps, so what the run needs is copied out first.
 if [[ -z ${WITH_WAYLAND_NS:-} ]]; then
-    WITH_WAYLAND_NS=1 exec unshare --mount --net --fork "$0" "$@"
+    here=$(cd "$(dirname "$0")" && pwd)
+    script=$(realpath "$3")
+    program=$(realpath "$4")
+    out=$PWD/wayland-output/$(basename "$script" .sh)-$1-$2
+    rm -rf "$out" && mkdir -p "$out"
+    work=$(mktemp -d -p /dev/shm with-wayland.XXXXXX) || exit 2
+    chmod 755 "$work"
+    mkdir -m 755 "$work/tests" "$work/bin" "$work/data"
+    mkdir -m 777 "$work/out"
+    cp "$here"/*.sh "$work/tests/"
+    cp "$program" "$work/bin/"
+    cp "$here"/../../data/*.desktop "$work/data/"
+    WITH_WAYLAND_NS=1 WITH_WAYLAND_OUT=$work/out unshare --mount --net --fork \
+        "$work/tests/with-wayland.sh" "$1" "$2" "$work/tests/${script##*/}" "$work/bin/${program##*/}" &
+    child=$!
+    trap 'kill -TERM "$child" 2>/dev/null' INT TERM
+    wait "$child"
+    status=$?
+    ((status > 128)) && { wait "$child"; status=$?; }
+    cp -r "$work/out/." "$out/" 2>/dev/null
+    rm -rf "$work"
+    exit "$status"
 fi
 mount -t tmpfs -o mode=1777 tmpfs /tmp || { echo "with-wayland: cannot mount a private /tmp" >&2; exit 2; }
 mkdir -m 1777 /tmp/.X11-unix
+# The working directory may lie below the /tmp just hidden.
+cd / || exit 2
 
 compositor=$1 mode=$2
-script=$(realpath "$3")
-program=$(realpath "$4")
+script=$3
+program=$4
 here=$(cd "$(dirname "$0")" && pwd)
 
 die() { echo "with-wayland: $*" >&2; exit 2; }
@@ -43,13 +68,8 @@ mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
 mkdir -m 700 "$tmp/runtime"
 export XDG_RUNTIME_DIR=$tmp/runtime
 socket=kavrilent-$$
-# CTest runs in the build tree: artefacts go there, never to the sources.
-out=$PWD/wayland-output/$(basename "$script" .sh)-$compositor-$mode
-rm -rf "$out" && mkdir -p "$out" && chmod 777 "$out"
-# Under its own name: the title and X11's WM_CLASS come from it.
-mkdir -m 755 "$tmp/bin"
-cp "$program" "$tmp/bin/"
-chmod 755 "$tmp/bin/${program##*/}"
+# Artefacts go back to the build tree, never to the sources.
+out=$WITH_WAYLAND_OUT
 
 AS_USER=()
 if [[ $compositor == weston ]]; then
@@ -99,8 +119,8 @@ if [[ $mode == xwayland ]]; then
     export DISPLAY=$display
 fi
 
-export KAVRILENT=$tmp/bin/${program##*/} COMPOSITOR=$compositor MODE=$mode OUT=$out
-export E2E_SOURCE=$(cd "$here/../.." && pwd)
+export KAVRILENT=$program COMPOSITOR=$compositor MODE=$mode OUT=$out
+export E2E_SOURCE=$(cd "$here/.." && pwd)
 export AS_USER_CMD="${AS_USER[*]}"
 bash "$script" &
 started+=($!)
