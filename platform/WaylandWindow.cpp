@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
@@ -42,15 +43,22 @@ protected:
         if (watched != m_window)
             return false;
         switch (event->type()) {
-        case QEvent::WindowStateChange:
+        case QEvent::WindowStateChange: {
             // Asked for before or as the compositor's configure arrives.
-            if (m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+            const Qt::WindowStates wide = Qt::WindowMaximized | Qt::WindowFullScreen;
+            if (m_window->windowState() & wide) {
                 openMaximum();
-            else
+                if (!m_mapped)
+                    m_startedWide = true;
+            } else {
+                if (m_mapped && static_cast<QWindowStateChangeEvent*>(event)->oldState().testAnyFlags(wide))
+                    m_restored = true;
                 m_hold.start();
+            }
             if (!m_mapped && (m_window->windowState() & Qt::WindowMinimized))
                 m_minimiseOnMap = true;
             break;
+        }
         case QEvent::Show:
             watchWindow();
             break;
@@ -111,6 +119,11 @@ private:
     {
         if (m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
             return;
+        // Asked to start maximised, a compositor without that state (sway)
+        // places the window itself, in a tile: that size is kept until the
+        // user restores it from a maximised state.
+        if (m_startedWide && !m_restored)
+            return;
         if (m_window->size() != m_size)
             m_window->resize(m_size);
     }
@@ -121,6 +134,8 @@ private:
     QTimer m_hold;
     bool m_open = false;
     bool m_mapped = false;
+    bool m_startedWide = false;
+    bool m_restored = false;
     bool m_minimiseOnMap = false;
 };
 

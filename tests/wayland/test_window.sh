@@ -72,6 +72,9 @@ if [[ $MODE == native ]]; then
         # at map the window is tiled, which fills the output.
         check "STARTUP_SHOW_STATE=3: sway tiles it over the output" "no 1280 1024" \
             "$(sway_view "$TITLE" 3) $(sway_view "$TITLE" 5 | awk '{print $3, $4 + $2}')"
+        tile=$(sway_view "$TITLE" 5 | awk '{print $3 - 4 ", " $4 - 2}')
+        check "STARTUP_SHOW_STATE=3: the surface fills the tile" "set_window_geometry(0, 0, $tile)" \
+            "$(protocol | grep '^set_window_geometry' | tail -1)"
         screenshot "$OUT/maximised.png"
         same_drawing "STARTUP_SHOW_STATE=3: every control drawn" "$NORMAL" "$OUT/maximised.png"
     fi
