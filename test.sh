@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the program and runs the whole test suite: in-process tests on Qt's
-# offscreen platform, and end-to-end tests under Xvfb with openbox.
+# offscreen platform, end-to-end tests under Xvfb with openbox and under
+# headless Wayland compositors.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
@@ -10,7 +11,8 @@ ensure_packages "${build_packages[@]}" \
     weston qt6-wayland \
     desktop-file-utils appstream dpkg-dev file groff-base \
     libxcb-damage0-dev libxcb-xtest0-dev valgrind xfonts-base fonts-dejavu-core tint2 \
-    orca speech-dispatcher locales xclip python3-xlib
+    orca speech-dispatcher locales xclip python3-xlib \
+    sway swaybg xwayland libgl1-mesa-dri grim wtype util-linux
 build_project
 ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"
 

@@ -3,7 +3,6 @@
 
 include(GNUInstallDirs)
 
-set(KAVRILENT_APP_ID org.example.Kavrilent)
 set(KAVRILENT_DEB_NAME kavrilent)
 set(kavrilent_data ${PROJECT_SOURCE_DIR}/data)
 
@@ -87,7 +86,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${CPACK_PACKAGE_HOMEPAGE_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so dpkg-shlibdeps cannot see them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-wine")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+# Native Wayland needs Qt's Wayland plugin; X11 and XWayland do not.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

@@ -2,6 +2,7 @@
 
 #include "DisplayLoss.h"
 #include "Images.h"
+#include "Platform.h"
 #include "QtGraphics.h"
 #include "SessionBus.h"
 #include "Startup.h"
@@ -40,27 +41,16 @@ const char* programName = "pKavrilent1";
 
 void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (!startingUp) {
+    if (type == QtFatalMsg && startingUp) {
+        if (vcl::platform::showQtMessages())
+            std::fprintf(stderr, "%s\n", qPrintable(message.trimmed()));
+        vcl::platform::failStartup(programName);
+    }
+    if (!startingUp || vcl::platform::showQtMessages()) {
         qtHandler(type, context, message);
         return;
     }
-    if (type == QtFatalMsg) {
-        const char* display = std::getenv("DISPLAY");
-        std::fprintf(stderr, "%s: cannot open a display%s%s%s: no window system is reachable\n", programName,
-                     display ? " (DISPLAY=" : "", display ? display : "", display ? ")" : "");
-        std::fflush(stderr);
-        std::_Exit(EXIT_FAILURE);
-    }
     heldMessages.append({type, message});
-}
-
-void preferX11()
-{
-    // The window hints this program relies on are X11's; under Wayland it
-    // runs through XWayland unless the user chose a platform.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        && !qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
 void loadGermanTexts(QApplication* app)
@@ -120,7 +110,7 @@ void TApplication::Initialize(int& argc, char** argv)
         FTitle = TitleFromFileName(argv[0]);
     if (QApplication::instance())
         return;
-    preferX11();
+    vcl::platform::choose(KAVRILENT_APP_ID, argc, argv);
     qtHandler = qInstallMessageHandler(startupMessageHandler);
     vcl::avoidSessionBusAutolaunch();
     vcl::endOnDisplayLoss(programName, argc, argv);

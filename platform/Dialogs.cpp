@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include "QtGraphics.h"
+#include "WaylandWindow.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -143,6 +144,12 @@ int MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, i
         QRect client(QPoint(0, 0), dialog.size());
         client.moveCenter(screen->geometry().center());
         dialog.setGeometry(client);
+    }
+    if (vcl::wayland::isWayland()) {
+        // Qt's own Wayland frame offers maximise even here, and a fixed-size
+        // window that the compositor maximises is disconnected.
+        grid->setSizeConstraint(QLayout::SetMinimumSize);
+        vcl::wayland::installFixedSize(&dialog, dialog.size());
     }
     dialog.exec();
     delete guard;

@@ -11,6 +11,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -46,6 +47,12 @@ protected:
 
     void closeEvent(QCloseEvent* event) override
     {
+        // A close request while a modal dialog is open is refused, as X11
+        // refuses it; on Wayland Qt passes the compositor's request through.
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) {
+            event->ignore();
+            return;
+        }
         event->accept();
         FForm->Closed();
     }

@@ -1,5 +1,7 @@
 #include "X11Window.h"
 
+#include "WaylandWindow.h"
+
 #include <QByteArray>
 #include <QEvent>
 #include <QGuiApplication>
@@ -290,6 +292,10 @@ void installFixedSize(QWidget* window, QSize clientSize)
 {
     if (!window || !clientSize.isValid())
         return;
+    if (vcl::wayland::isWayland()) {
+        vcl::wayland::installFixedSize(window, clientSize);
+        return;
+    }
     if (!isXcb()) {
         window->setFixedSize(clientSize);
         return;
@@ -302,6 +308,7 @@ void installFixedSize(QWidget* window, QSize clientSize)
     window->setSizeIncrement(kMaxExtent, kMaxExtent);
     window->resize(clientSize);
     WindowHelper::of(window)->setFixedSize(clientSize);
+    vcl::wayland::floatOnTilingXWayland(window, clientSize);
 }
 
 QMargins newWindowFrame()

@@ -13,7 +13,8 @@ namespace vcl::x11 {
 
 // Keeps the client area at clientSize against user resizing while the
 // window stays maximisable and minimisable. Call once before the first show.
-// On platforms other than xcb this falls back to a plain fixed size.
+// Native Wayland has its own way (WaylandWindow.h); other platforms get a
+// plain fixed size.
 void installFixedSize(QWidget* window, QSize clientSize);
 
 // Sets the icon name through Qt (_NET_WM_ICON_NAME) and also the legacy

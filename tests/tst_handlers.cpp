@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QtTest>
+#include <QWindow>
 
 namespace {
 
@@ -98,6 +99,7 @@ private Q_SLOTS:
     void dialogOwnerGoesFirst();
     void close_data();
     void close();
+    void closeRequestWhileDialogOpen();
     void exceptionInHandlerIsShown();
 };
 
@@ -351,6 +353,31 @@ void tst_Handlers::close()
     QVERIFY(!form->Visible());
     QVERIFY(Application->Terminated());
     Application->Run(); // returns at once, and deletes the form
+}
+
+// A close request the window system sends to the main window while the
+// dialog is open is refused; Wayland's goes past Qt's modality check.
+void tst_Handlers::closeRequestWhileDialogOpen()
+{
+    TForm1* form = nullptr;
+    Application->CreateForm(form);
+    QVERIFY(form);
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(form->Widget()));
+    bool stillOpen = false;
+    whenDialogOpens([&](QDialog* d) {
+        form->Widget()->windowHandle()->close();
+        QCoreApplication::processEvents();
+        stillOpen = form->Visible() && !Application->Terminated() && d->isVisible();
+        d->findChild<QPushButton*>()->click();
+    });
+    QTest::mouseClick(form->BitBtnInformation->Widget(), Qt::LeftButton);
+    QVERIFY(stillOpen);
+    // Once the dialog is gone the same request closes the program.
+    form->Widget()->windowHandle()->close();
+    QVERIFY(!form->Visible());
+    QVERIFY(Application->Terminated());
+    Application->Run();
 }
 
 void tst_Handlers::exceptionInHandlerIsShown()

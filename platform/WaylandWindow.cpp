@@ -1,0 +1,239 @@
+#include "WaylandWindow.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <QWindowStateChangeEvent>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace vcl::wayland {
+namespace {
+
+// xdg-shell requires a maximised or fullscreen window to match the
+// configured size exactly (weston drops a client that does not), and Qt
+// clamps that size to the window's maximum. So the maximum is left open and
+// the fixed size is held here instead. It starts out equal to the minimum
+// only until the window is mapped: that is when a tiling compositor (sway)
+// decides to float a window whose minimum equals its maximum, as it does
+// with dialogs, rather than stretch it over a tile.
+class FixedSize : public QObject
+{
+public:
+    FixedSize(QWidget* window, QSize size)
+        : QObject(window)
+        , m_window(window)
+        , m_size(size)
+    {
+        m_hold.setSingleShot(true);
+        m_hold.setInterval(0);
+        connect(&m_hold, &QTimer::timeout, this, [this] { hold(); });
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_window)
+            return false;
+        switch (event->type()) {
+        case QEvent::WindowStateChange: {
+            // Asked for before or as the compositor's configure arrives.
+            const Qt::WindowStates wide = Qt::WindowMaximized | Qt::WindowFullScreen;
+            if (m_window->windowState() & wide) {
+                openMaximum();
+                if (!m_mapped)
+                    m_startedWide = true;
+            } else {
+                if (m_mapped && static_cast<QWindowStateChangeEvent*>(event)->oldState().testAnyFlags(wide))
+                    m_restored = true;
+                m_hold.start();
+            }
+            if (!m_mapped && (m_window->windowState() & Qt::WindowMinimized))
+                m_minimiseOnMap = true;
+            break;
+        }
+        case QEvent::Show:
+            watchWindow();
+            break;
+        case QEvent::Paint:
+            // The first frame maps the window; the next commit carries the
+            // open maximum.
+            if (!m_mapped) {
+                m_mapped = true;
+                QTimer::singleShot(0, this, [this] { mapped(); });
+            }
+            break;
+        case QEvent::Resize:
+            if (m_window->size() != m_size)
+                m_hold.start();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    // Qt's own frame changes the QWindow's state without going through the
+    // widget, and only on the compositor's answer does the widget hear it.
+    void watchWindow()
+    {
+        QWindow* handle = m_window->windowHandle();
+        if (!handle || handle == m_watched)
+            return;
+        m_watched = handle;
+        connect(handle, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+            if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen)
+                openMaximum();
+        });
+    }
+
+    // A minimise request before the window has a surface on screen is
+    // lost (weston drops it), so it is asked again once mapped; the
+    // window is not activated for it.
+    void mapped()
+    {
+        openMaximum();
+        if (m_minimiseOnMap)
+            if (QWindow* handle = m_window->windowHandle())
+                handle->setWindowStates(Qt::WindowMinimized);
+    }
+
+    void openMaximum()
+    {
+        if (m_open)
+            return;
+        m_open = true;
+        m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+
+    // In the normal state the client may choose its size; it keeps its own.
+    void hold()
+    {
+        if (m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+            return;
+        // Asked to start maximised, a compositor without that state (sway)
+        // places the window itself, in a tile: that size is kept until the
+        // user restores it from a maximised state.
+        if (m_startedWide && !m_restored)
+            return;
+        if (m_window->size() != m_size)
+            m_window->resize(m_size);
+    }
+
+    QWidget* m_window;
+    QSize m_size;
+    QWindow* m_watched = nullptr;
+    QTimer m_hold;
+    bool m_open = false;
+    bool m_mapped = false;
+    bool m_startedWide = false;
+    bool m_restored = false;
+    bool m_minimiseOnMap = false;
+};
+
+// Fixes the maximum as the window is shown, before it is mapped: sway has
+// no maximised state, so a window that starts maximised stays tiled, which
+// fills the output, as it does natively. Kept fixed after that: sway's
+// fullscreen sets the X11 window's size whatever the hints say.
+class FixOnShow : public QObject
+{
+public:
+    FixOnShow(QWidget* window, QSize size)
+        : QObject(window)
+        , m_window(window)
+        , m_size(size)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Show) {
+            m_window->removeEventFilter(this);
+            if (!(m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+                m_window->setMaximumSize(m_size);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    QSize m_size;
+};
+
+QByteArray property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t name, xcb_atom_t type)
+{
+    QByteArray value;
+    const auto cookie = xcb_get_property(c, 0, w, name, type, 0, 64);
+    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr)) {
+        value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                           xcb_get_property_value_length(reply));
+        std::free(reply);
+    }
+    return value;
+}
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name)
+{
+    const auto cookie = xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
+    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return result;
+}
+
+// The window manager's own name, from its EWMH check window.
+QByteArray x11WindowManager()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return {};
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const QByteArray check = property(c, screen->root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    if (check.size() != sizeof(xcb_window_t))
+        return {};
+    xcb_window_t wm;
+    std::memcpy(&wm, check.constData(), sizeof wm);
+    return property(c, wm, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"));
+}
+
+} // namespace
+
+void floatOnTilingXWayland(QWidget* window, QSize clientSize)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    // sway names itself to the programs it starts; its X11 window manager
+    // may not be up yet when the first X11 client starts XWayland. Plain X11
+    // sessions pay no round trip for the question.
+    if (qEnvironmentVariableIsEmpty("SWAYSOCK")
+        && (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || x11WindowManager() != "wlroots wm"))
+        return;
+    new FixOnShow(window, clientSize);
+}
+
+bool isWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void installFixedSize(QWidget* window, QSize clientSize)
+{
+    window->setMinimumSize(clientSize);
+    window->setMaximumSize(clientSize);
+    window->resize(clientSize);
+    new FixedSize(window, clientSize);
+}
+
+} // namespace vcl::wayland

@@ -1,0 +1,120 @@
+# Shared shell functions of the Wayland scripts; sourced under with-wayland.sh.
+set -u
+
+PASSED=0
+FAILED=0
+PIDS=()
+read -r -a AS_USER <<<"${AS_USER_CMD:-}"
+
+pass() { PASSED=$((PASSED + 1)); echo "PASS: $COMPOSITOR $MODE: $1"; }
+# fail WHAT EXPECTED SEEN
+fail() {
+    FAILED=$((FAILED + 1))
+    echo "FAIL: $COMPOSITOR $MODE: $1"
+    echo "      expected: $2"
+    echo "      seen:     $3"
+}
+check() { if [[ "$2" == "$3" ]]; then pass "$1"; else fail "$1" "$2" "$3"; fi; }
+summary() {
+    echo "$PASSED passed, $FAILED failed"
+    ((FAILED == 0 && PASSED > 0))
+}
+
+kill_started() { local pid; for pid in "${PIDS[@]}"; do kill -KILL "$pid" 2>/dev/null; done; }
+trap kill_started EXIT
+
+# wait_until SECONDS COMMAND...: polls until COMMAND succeeds.
+wait_until() {
+    local deadline=$((SECONDS + $1)); shift
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.05
+    done
+}
+
+exited() { [[ ! -e /proc/$1 ]] || [[ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" == Z ]]; }
+running() { ! exited "$1"; }
+# wait_exit PID [SECONDS]: sets STATUS to the exit code, or "running".
+wait_exit() {
+    if wait_until "${2:-10}" exited "$1"; then wait "$1"; STATUS=$?; else STATUS=running; fi
+}
+
+# start_program NAME [VAR=VALUE...]: the program with the Wayland client
+# log on; sets PID and LOG (stderr).
+start_program() {
+    local name=$1; shift
+    LOG=$OUT/$name.log
+    "${AS_USER[@]}" env WAYLAND_DEBUG=client "$@" "$KAVRILENT" >"$OUT/$name.out" 2>"$LOG" &
+    PID=$!
+    PIDS+=("$PID")
+}
+
+# stop_program PID: ends it for good.
+stop_program() { kill -KILL "$1" 2>/dev/null; wait "$1" 2>/dev/null; }
+
+# The program's lines of stderr, without the client log.
+program_lines() { grep -v '^\[ *[0-9.]*\] ' "$LOG"; }
+# Protocol requests (->) and events the client logged, as "name(args)".
+protocol() { sed -n 's/^\[ *[0-9.]*\] *\(-> \)\?[a-z_0-9]*@[0-9]*\.//p' "$LOG"; }
+
+# screenshot FILE: the whole output.
+screenshot() {
+    if [[ $COMPOSITOR == sway ]]; then
+        "${AS_USER[@]}" grim "$1"
+    else
+        # weston-screenshooter names its file itself, in the current folder.
+        local dir
+        dir=$(mktemp -d -p "$OUT")
+        chmod 777 "$dir"
+        (cd "$dir" && timeout 10 weston-screenshooter) && mv "$dir"/*.png "$1"
+        rm -rf "$dir"
+    fi
+}
+
+# count_colour FILE COLOUR: pixels of exactly that colour.
+count_colour() {
+    local size solid differ
+    size=$(identify -format '%wx%h' "$1") || { echo 0; return; }
+    solid=$(mktemp --suffix=.png -p "$OUT")
+    convert -size "$size" "xc:$2" "$solid"
+    differ=$(compare -metric AE "$1" "$solid" null: 2>&1)
+    rm -f "$solid"
+    awk -v s="$size" -v d="$differ" 'BEGIN { split(s, a, "x"); printf "%d\n", a[1] * a[2] - d }'
+}
+
+FORM_COLOUR='srgb(239,239,239)'
+CLIENT_W=751
+CLIENT_H=563
+
+# sway: one line per view of the program's windows:
+#   title, app_id or X11 class, floating (yes/no), fullscreen (yes/no),
+#   frame x y w h on the output, surface w h
+sway_views() {
+    swaymsg -t get_tree | python3 -c '
+import json, sys
+def walk(n, floating):
+    if n.get("pid"):
+        r, g = n["rect"], n.get("geometry") or {}
+        ident = n.get("app_id") or (n.get("window_properties") or {}).get("class") or ""
+        print("\t".join([n.get("name") or "", ident, "yes" if floating else "no",
+                         "yes" if n.get("fullscreen_mode") else "no",
+                         "%d %d %d %d" % (r["x"], r["y"], r["width"], r["height"]),
+                         "%d %d" % (g.get("width", 0), g.get("height", 0))]))
+    for c in n.get("nodes", []):
+        walk(c, floating)
+    for c in n.get("floating_nodes", []):
+        walk(c, True)
+walk(json.load(sys.stdin), False)'
+}
+# sway_view TITLE COLUMN: one column of the view with that title.
+sway_view() { sway_views | awk -F'\t' -v t="$1" -v c="$2" '$1 == t {print $c; exit}'; }
+# keys through a virtual keyboard, e.g. keys -M alt i -m alt. The pause lets
+# the client take the keyboard that the seat gains with it.
+keys() { "${AS_USER[@]}" wtype -s 500 "$@"; }
+# centred WHAT: the view's frame in the middle of the output, to a pixel.
+centred() {
+    local x y w h
+    read -r x y w h < <(sway_view "$TITLE" 5)
+    if (((2 * x + w - 1280) ** 2 <= 4 && (2 * y + h - 1024) ** 2 <= 4)); then pass "$1 ($x,$y ${w}x$h)"
+    else fail "$1" "frame centred on 1280x1024" "$x,$y ${w}x$h"; fi
+}
