@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the program and runs the whole test suite: in-process tests on Qt's
-# offscreen platform, and end-to-end tests under Xvfb with openbox.
+# offscreen platform, and end-to-end tests under Xvfb with openbox and the
+# other window managers.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
@@ -8,7 +9,9 @@ ensure_packages "${build_packages[@]}" \
     xvfb openbox xdotool wmctrl x11-utils xauth imagemagick \
     at-spi2-core dbus dbus-x11 python3 python3-pyatspi gir1.2-atspi-2.0 procps \
     desktop-file-utils appstream dpkg-dev file groff-base \
-    libxcb-damage0-dev valgrind xfonts-base
+    libxcb-damage0-dev valgrind xfonts-base \
+    mutter mutter-common gsettings-desktop-schemas dconf-gsettings-backend \
+    metacity metacity-common kwin-x11 kwin-style-breeze xfwm4 icewm fluxbox
 build_project
 ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"
 

@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -139,6 +140,12 @@ int MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, i
         client.moveCenter(screen->geometry().center());
         dialog.setGeometry(client);
     }
+    QPointer<QWidget> keep(owner);
     dialog.exec();
+    // Without a window manager the X focus falls to None when the dialog
+    // goes, and kwin may leave Qt without an active window after a click
+    // on the blocked owner: either way the owner's keys would go nowhere.
+    if (keep && keep->isVisible() && !(keep->windowState() & Qt::WindowMinimized))
+        keep->activateWindow();
     return result;
 }

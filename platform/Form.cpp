@@ -166,6 +166,7 @@ void TForm::Show(TShowState State)
     case TShowState::Minimized:
         // Minimised without taking the focus from whatever has it.
         w->setAttribute(Qt::WA_ShowWithoutActivating);
+        vcl::x11::minimizeWhenShown(w);
         w->showMinimized();
         break;
     case TShowState::Normal:

@@ -1,8 +1,11 @@
 #include "X11Window.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -10,24 +13,31 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace vcl::x11 {
 namespace {
 
-// The largest extent X can address (what Qt writes for an unlimited
-// maximum). With the base size at the fixed size and a step this large, no
-// size other than the base fits below the maximum, so window managers that
-// honour increments pin user resizes, by mouse or keyboard, to the base
-// size. Maximising ignores increments, and because minimum and maximum
-// differ the window manager keeps offering maximise. Equal minimum and
-// maximum sizes, or Motif hints without the resize function, make some
-// window managers drop maximise altogether.
+// X has no hint for "maximisable but not resizable": managers offer
+// maximise only to windows they may resize, and mutter, metacity, kwin and
+// icewm round a maximised size down to base + k * increment, so a step that
+// pins resizes also pins maximising (mutter and metacity then drop it, kwin
+// and icewm keep the designed size inside a maximised frame). Equal minimum
+// and maximum, or Motif hints without the resize function, drop maximise
+// too. So the hints allow any size from the designed one up to the screen,
+// with no step: every manager maximises to its work area, none lets a resize
+// grow the window beyond the screen, and the window itself puts its designed
+// size back once a user resize has settled.
 constexpr int kMaxExtent = 32767;
 
-// A window manager that ignores increments gets the size put back once its
-// resize has settled.
+// Time for a resize by mouse or keyboard to settle before the size is put back.
 constexpr int kSettleMs = 250;
+
+// ICCCM WM_STATE values.
+constexpr uint32_t kNormalState = 1;
+constexpr uint32_t kIconicState = 3;
 
 bool isXcb()
 {
@@ -119,7 +129,7 @@ void writeIconNames(xcb_connection_t* c, xcb_window_t w, const QString& name)
     xcb_flush(c);
 }
 
-class WindowHelper : public QObject {
+class WindowHelper : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit WindowHelper(QWidget* window)
         : QObject(window)
@@ -130,6 +140,13 @@ public:
         m_settle.setInterval(kSettleMs);
         connect(&m_settle, &QTimer::timeout, this, [this] { restoreSize(); });
         window->installEventFilter(this);
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    ~WindowHelper() override
+    {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            app->removeNativeEventFilter(this);
     }
 
     static WindowHelper* of(QWidget* window)
@@ -143,8 +160,10 @@ public:
     void setFixedSize(QSize size)
     {
         m_fixed = size;
-        applyStep();
+        applyLimit();
     }
+
+    void minimizeWhenShown() { m_minimize = Minimize::Pending; }
 
     void setIconName(const QString& name)
     {
@@ -160,7 +179,7 @@ protected:
             return false;
         switch (event->type()) {
         case QEvent::WinIdChange:
-            applyStep();
+            applyLimit();
             // Qt writes only _NET_WM_ICON_NAME on a new native window.
             writeIconName();
             break;
@@ -173,13 +192,21 @@ protected:
                     writeIconName();
             });
             break;
+        case QEvent::Move:
         case QEvent::Resize:
             if (!m_fixed.isValid())
                 break;
-            if (m_window->size() == m_fixed)
+            if (m_window->size() == m_fixed) {
                 m_refused = QSize();
-            else
+                m_tries = 0;
+                if (!(m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+                    m_home = m_window->geometry().topLeft();
+            } else if (event->type() == QEvent::Resize) {
                 m_settle.start();
+            }
+            break;
+        case QEvent::ScreenChangeInternal:
+            applyLimit();
             break;
         default:
             break;
@@ -187,17 +214,109 @@ protected:
         return false;
     }
 
-private:
-    // QWidget hands base size and increment to its QWindow only when they
-    // change after creation, so a new native window gets them here, before
-    // it is mapped.
-    void applyStep()
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
-        QWindow* handle = m_window->windowHandle();
-        if (!m_fixed.isValid() || !handle)
+        if (type != "xcb_generic_event_t" || !m_fixed.isValid())
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        switch (event->response_type & 0x7f) {
+        case XCB_CONFIGURE_NOTIFY: {
+            const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+            if (e->window != nativeWindow())
+                return false;
+            return refuseOversize(e->width, e->height);
+        }
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            if (m_minimize != Minimize::No && e->window == nativeWindow()
+                && e->atom == internAtom(connection(), "WM_STATE") && e->state == XCB_PROPERTY_NEW_VALUE)
+                minimizeIfShownNormal();
+            return false;
+        }
+        case XCB_MAP_NOTIFY: {
+            const auto* e = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+            if (m_minimize != Minimize::No && e->window == nativeWindow()) {
+                m_mapped = true;
+                minimizeIfShownNormal();
+            }
+            return false;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    // The screen bounds every size a window manager may give: a resize by
+    // mouse or keyboard stops there, and no request makes the window, and so
+    // its backing store, larger than the screen.
+    QSize limit() const
+    {
+        const QScreen* screen = m_window->screen();
+        const QSize virtualSize = screen ? screen->virtualSize() : QSize(kMaxExtent, kMaxExtent);
+        return virtualSize.expandedTo(m_fixed).boundedTo(QSize(kMaxExtent, kMaxExtent));
+    }
+
+    void applyLimit()
+    {
+        if (!m_fixed.isValid())
             return;
-        handle->setBaseSize(m_fixed);
-        handle->setSizeIncrement(QSize(kMaxExtent, kMaxExtent));
+        m_window->setMaximumSize(limit());
+        if (QWindow* handle = m_window->windowHandle())
+            handle->setMaximumSize(limit());
+    }
+
+    // Without a window manager, or with one that ignores the maximum, an
+    // X client may still configure the window to any size. Qt then never
+    // hears of it, and the window gets its size back.
+    bool refuseOversize(int width, int height)
+    {
+        const QWindow* handle = m_window->windowHandle();
+        const qreal ratio = handle ? handle->devicePixelRatio() : 1.0;
+        const QSize most = limit() * ratio;
+        if (width <= most.width() && height <= most.height())
+            return false;
+        const QSize keep = m_window->size() * ratio;
+        const uint32_t values[] = {uint32_t(keep.width()), uint32_t(keep.height())};
+        xcb_connection_t* c = connection();
+        xcb_configure_window(c, nativeWindow(), XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+        xcb_flush(c);
+        return true;
+    }
+
+    // Some managers (mutter) map a window that asked to start iconic as a
+    // normal one, but honour a request to iconify it once it is mapped. The
+    // window was shown without activation, so this takes no focus either.
+    // A manager that honoured the request never maps the window before the
+    // user restores it, and its WM_STATE says Iconic first.
+    void minimizeIfShownNormal()
+    {
+        xcb_connection_t* c = connection();
+        const xcb_window_t w = nativeWindow();
+        const xcb_atom_t wmState = internAtom(c, "WM_STATE");
+        const auto cookie = xcb_get_property(c, 0, w, wmState, wmState, 0, 1);
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
+        uint32_t state = 0;
+        if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
+            state = *static_cast<const uint32_t*>(xcb_get_property_value(reply));
+        std::free(reply);
+        if (state == kIconicState) {
+            m_minimize = Minimize::No;
+            return;
+        }
+        if (state != kNormalState || !m_mapped)
+            return;
+        m_minimize = Minimize::No;
+        xcb_client_message_event_t message {};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = w;
+        message.type = internAtom(c, "WM_CHANGE_STATE");
+        message.data.data32[0] = kIconicState;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(c);
     }
 
     // The QWindow's id, which unlike QWidget::internalWinId() follows an X
@@ -219,8 +338,10 @@ private:
         m_written = w;
     }
 
-    // Only sizes the window manager does not own are put back, and a size
-    // it insists on is accepted rather than fought over.
+    // Only sizes the window manager does not own are put back, where the
+    // window was before the resize (managers move a window that grows
+    // against the screen's edge). A size the manager insists on is accepted
+    // after a second try rather than fought over.
     void restoreSize()
     {
         xcb_connection_t* c = connection();
@@ -228,6 +349,11 @@ private:
         if (!c || !id || !m_window->isVisible()
             || (m_window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
             return;
+        if (buttonHeld(c, id)) {
+            // Still dragging: the manager would override the size at once.
+            m_settle.start();
+            return;
+        }
         const WmControl wm = wmControl(c, id);
         QSize target = m_window->size();
         if (!wm.width)
@@ -236,17 +362,37 @@ private:
             target.setHeight(m_fixed.height());
         if (target == m_window->size())
             return;
-        if (m_window->size() == m_refused)
+        if (m_window->size() == m_refused && m_tries >= 2)
             return;
+        if (m_window->size() != m_refused)
+            m_tries = 0;
         m_refused = m_window->size();
-        m_window->resize(target);
+        ++m_tries;
+        if (!wm.any() && m_home)
+            m_window->setGeometry(QRect(*m_home, target));
+        else
+            m_window->resize(target);
+    }
+
+    static bool buttonHeld(xcb_connection_t* c, xcb_window_t w)
+    {
+        xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(c, xcb_query_pointer(c, w), nullptr);
+        const bool held = reply
+            && (reply->mask & (XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 | XCB_KEY_BUT_MASK_BUTTON_3));
+        std::free(reply);
+        return held;
     }
 
     QWidget* m_window;
     QSize m_fixed;
     QSize m_refused;
+    int m_tries = 0;
+    std::optional<QPoint> m_home;
     QString m_iconName;
     bool m_hasIconName = false;
+    enum class Minimize { No, Pending };
+    Minimize m_minimize = Minimize::No;
+    bool m_mapped = false;
     xcb_window_t m_written = 0;
     QTimer m_settle;
 };
@@ -262,13 +408,14 @@ void installFixedSize(QWidget* window, QSize clientSize)
         return;
     }
     window->setMinimumSize(clientSize);
-    window->setMaximumSize(kMaxExtent, kMaxExtent);
-    // Kept on the widget too, so that later constraint updates, which copy
-    // the widget's values to the native window, write the same hints.
-    window->setBaseSize(clientSize);
-    window->setSizeIncrement(kMaxExtent, kMaxExtent);
     window->resize(clientSize);
     WindowHelper::of(window)->setFixedSize(clientSize);
+}
+
+void minimizeWhenShown(QWidget* window)
+{
+    if (window && isXcb())
+        WindowHelper::of(window)->minimizeWhenShown();
 }
 
 void setIconName(QWidget* window, const QString& name)

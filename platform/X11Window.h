@@ -13,6 +13,10 @@ namespace vcl::x11 {
 // On platforms other than xcb this falls back to a plain fixed size.
 void installFixedSize(QWidget* window, QSize clientSize);
 
+// For a window shown minimised: should the window manager map it normally
+// all the same, asks it once more to iconify the window.
+void minimizeWhenShown(QWidget* window);
+
 // Sets the icon name through Qt (_NET_WM_ICON_NAME) and also the legacy
 // ICCCM WM_ICON_NAME that older window managers and pagers still read.
 // Safe before show; the name is rewritten whenever the native window is
