@@ -184,6 +184,9 @@ protected:
             writeIconName();
             break;
         case QEvent::Show:
+            // A window shown maximised has its designed place only now.
+            if (!m_home && m_window->size() == m_fixed)
+                m_home = m_window->geometry().topLeft();
             // Qt may replace the X window inside show (e.g. after a stay-on-top
             // change) without WinIdChange and without its own icon name, so
             // look again once show has finished.
@@ -276,10 +279,17 @@ private:
         const QSize most = limit() * ratio;
         if (width <= most.width() && height <= most.height())
             return false;
+        // Back to the size Qt knows and, as some managers (icewm) move the
+        // window to fit the request, to its place.
         const QSize keep = m_window->size() * ratio;
-        const uint32_t values[] = {uint32_t(keep.width()), uint32_t(keep.height())};
+        const QPoint at = m_window->geometry().topLeft() * ratio;
+        const uint32_t values[] = {uint32_t(at.x()), uint32_t(at.y()), uint32_t(keep.width()),
+                                   uint32_t(keep.height())};
         xcb_connection_t* c = connection();
-        xcb_configure_window(c, nativeWindow(), XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+        xcb_configure_window(c, nativeWindow(),
+                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH
+                                 | XCB_CONFIG_WINDOW_HEIGHT,
+                             values);
         xcb_flush(c);
         return true;
     }

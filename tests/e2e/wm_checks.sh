@@ -3,6 +3,7 @@
 # and to the information dialog; run once per manager. Each manager's own
 # ways (keys, modifier drags, title double click) come from the table below;
 # an empty entry means the manager offers no such way by default.
+E2E_NAME="wm_${E2E_WM:-openbox}"
 source "$(dirname "$0")/lib.sh"
 
 FIXED=751x563
