@@ -208,6 +208,13 @@ protected:
                 m_settle.start();
             }
             break;
+        case QEvent::WindowStateChange:
+            // A manager may leave the maximised size in place (icewm after a
+            // start maximised), with no resize to follow.
+            if (m_fixed.isValid() && m_window->size() != m_fixed
+                && !(m_window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+                m_settle.start();
+            break;
         case QEvent::ScreenChangeInternal:
             applyLimit();
             break;

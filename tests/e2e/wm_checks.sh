@@ -191,6 +191,19 @@ if wait_until 10 has_dialog; then
         wm_sync "$D"; sleep 0.3
         check "dialog: maximise refused" "$dsize" "$(client_size "$D")"
         wmctrl -i -r "$D" -b remove,maximized_vert,maximized_horz
+        # Where the manager offers to minimise the dialog, it never goes
+        # alone: the manager takes the main window with it.
+        if [[ $actions == *MINIMIZE* ]]; then
+            xdotool windowminimize "$D"
+            sleep 0.5
+            dstate=$(wm_state "$D") mstate=$(wm_state "$WID")
+            if [[ $dstate == Normal || $mstate == Iconic ]]; then pass "dialog: not minimised alone ($dstate, main $mstate)"; else
+                fail "dialog: not minimised alone" "dialog Normal, or the main window Iconic too" "dialog $dstate, main $mstate"; fi
+            [[ $dstate == Iconic ]] && { wmctrl -i -a "$WID"; wait_until 5 is_wm_state "$D" Normal; wmctrl -i -a "$D"; }
+            wait_until 5 is_active "$D"
+        else
+            pass "dialog: minimise not offered"
+        fi
     fi
     click_at $(a11y_centre "$PID" role=text name=Beschreibung: description=Repeat-Schleife)
     sleep 0.3
@@ -221,10 +234,16 @@ if managed; then
         check "=3: maximised" yes "$(maximized "$WID" && echo yes || echo no)"
         check "=3: client fills the work area" yes "$(fills_work_area "$WID" && echo yes || echo "no: $(client_geom "$WID")")"
         focus_window "$WID"
-        if [[ $DOUBLE_CLICK == yes ]]; then title_double_click "$WID"; else
-            wmctrl -i -r "$WID" -b remove,maximized_vert,maximized_horz; fi
-        wait_until 5 not_maximized "$WID" && wait_until 5 size_is "$WID" "$FIXED" && wait_until 3 centred "$WID"
-        check "=3: restored to $FIXED, centred" "$FIXED yes" "$(client_size "$WID") $(centred "$WID" && echo yes || echo no)"
+        RESTORE=("_NET_WM_STATE request|wmctrl -i -r \$WID -b remove,maximized_vert,maximized_horz|wmctrl -i -r \$WID -b add,maximized_vert,maximized_horz")
+        [[ $DOUBLE_CLICK == yes ]] && RESTORE+=("title double click|title_double_click \$WID|title_double_click \$WID")
+        for way in "${RESTORE[@]}"; do
+            IFS='|' read -r name off on <<<"$way"
+            eval "$off"
+            wait_until 5 not_maximized "$WID" && wait_until 5 size_is "$WID" "$FIXED" && wait_until 3 centred "$WID"
+            check "=3: restored by $name to $FIXED, centred" "$FIXED yes" "$(client_size "$WID") $(centred "$WID" && echo yes || echo no)"
+            eval "$on"
+            wait_until 5 maximized "$WID" && wait_until 5 fills_work_area "$WID"
+        done
         close_program "$PID"
         check "=3: exit code" 0 "$STATUS"
     else
