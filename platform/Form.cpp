@@ -166,8 +166,7 @@ void TForm::Show(TShowState State)
     case TShowState::Minimized:
         // Minimised without taking the focus from whatever has it.
         w->setAttribute(Qt::WA_ShowWithoutActivating);
-        vcl::x11::minimizeWhenShown(w);
-        w->showMinimized();
+        vcl::x11::showMinimized(w);
         break;
     case TShowState::Normal:
         w->show();

@@ -429,10 +429,27 @@ void installFixedSize(QWidget* window, QSize clientSize)
     WindowHelper::of(window)->setFixedSize(clientSize);
 }
 
-void minimizeWhenShown(QWidget* window)
+void showMinimized(QWidget* window)
 {
-    if (window && isXcb())
-        WindowHelper::of(window)->minimizeWhenShown();
+    if (!window)
+        return;
+    if (!isXcb()) {
+        window->showMinimized();
+        return;
+    }
+    WindowHelper::of(window)->minimizeWhenShown();
+    window->showMinimized();
+    // Qt also marks the unmapped window _NET_WM_STATE_HIDDEN. mutter then
+    // counts the window minimised, maps it all the same and ignores every
+    // later request to iconify it. WM_HINTS still asks for the iconic state,
+    // which is what ICCCM managers read; the request reaches the server
+    // right behind the map, before any manager can read the property.
+    if (xcb_connection_t* c = connection()) {
+        if (const QWindow* handle = window->windowHandle(); handle && handle->handle()) {
+            xcb_delete_property(c, xcb_window_t(handle->winId()), internAtom(c, "_NET_WM_STATE"));
+            xcb_flush(c);
+        }
+    }
 }
 
 void setIconName(QWidget* window, const QString& name)

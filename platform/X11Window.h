@@ -13,9 +13,9 @@ namespace vcl::x11 {
 // On platforms other than xcb this falls back to a plain fixed size.
 void installFixedSize(QWidget* window, QSize clientSize);
 
-// For a window shown minimised: should the window manager map it normally
+// Shows the window minimised; should the window manager map it normally
 // all the same, asks it once more to iconify the window.
-void minimizeWhenShown(QWidget* window);
+void showMinimized(QWidget* window);
 
 // Sets the icon name through Qt (_NET_WM_ICON_NAME) and also the legacy
 // ICCCM WM_ICON_NAME that older window managers and pagers still read.

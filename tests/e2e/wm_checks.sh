@@ -11,22 +11,18 @@ WM=${E2E_WM:-openbox}
 BERECHNEN=(role=push\ button name=Berechnen description=For-Schleife)
 
 # manager: keyboard resize key | modifier drag (key:button) | maximise key |
-#          title double click toggles maximise (yes/no) | WM_STATE after
-#          a start minimised
-# mutter maps a window whose _NET_WM_STATE asks for hidden at map as a
-# normal one and then refuses to iconify it, from the program or any other
-# client, while it keeps that state.
+#          title double click toggles maximise (yes/no)
 declare -A WAYS=(
-    [openbox]="alt+F8|alt:3|alt+F10|yes|Iconic"
-    [mutter]="alt+F8|super:2|alt+F10|yes|Normal"
-    [metacity]="alt+F8|alt:2|alt+F10|yes|Iconic"
-    [kwin_x11]="alt+F8|alt:3|super+Prior|yes|Iconic"
-    [xfwm4]="alt+F8|alt:3|alt+F10|yes|Iconic"
-    [icewm]="alt+F8|alt:3|alt+F10|yes|Iconic"
-    [fluxbox]="|alt:3|alt+F10|no|Iconic"
-    [none]="||||"
+    [openbox]="alt+F8|alt:3|alt+F10|yes"
+    [mutter]="alt+F8|super:2|alt+F10|yes"
+    [metacity]="alt+F8|alt:2|alt+F10|yes"
+    [kwin_x11]="alt+F8|alt:3|super+Prior|yes"
+    [xfwm4]="alt+F8|alt:3|alt+F10|yes"
+    [icewm]="alt+F8|alt:3|alt+F10|yes"
+    [fluxbox]="|alt:3|alt+F10|no"
+    [none]="|||"
 )
-IFS='|' read -r KEY_RESIZE MOD_DRAG KEY_MAX DOUBLE_CLICK START_MINIMISED <<<"${WAYS[$WM]}"
+IFS='|' read -r KEY_RESIZE MOD_DRAG KEY_MAX DOUBLE_CLICK <<<"${WAYS[$WM]}"
 managed() { [[ $WM != none ]]; }
 
 # Without a manager nobody answers _NET_ACTIVE_WINDOW: X focus is set directly.
@@ -258,10 +254,10 @@ if managed; then
     focus_window "$OTHER"
     start_program STARTUP_SHOW_STATE=7 "${A11Y_ENV[@]}"
     if wait_window "$PID"; then
-        wait_until 10 is_wm_state "$WID" "$START_MINIMISED"
+        wait_until 10 is_wm_state "$WID" Iconic
         wait_a11y "$PID"
         sleep 0.5
-        check "=7: WM_STATE" "$START_MINIMISED" "$(wm_state "$WID")"
+        check "=7: minimised" Iconic "$(wm_state "$WID")"
         check "=7: focus stays on the other window" "$(printf 0x%x "$OTHER")" "$(active_window)"
         wmctrl -i -a "$WID"
         wait_until 5 is_wm_state "$WID" Normal && wait_until 5 centred "$WID"
