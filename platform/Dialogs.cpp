@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include "QtGraphics.h"
+#include "X11Window.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -142,10 +143,7 @@ int MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, i
     }
     QPointer<QWidget> keep(owner);
     dialog.exec();
-    // Without a window manager the X focus falls to None when the dialog
-    // goes, and kwin may leave Qt without an active window after a click
-    // on the blocked owner: either way the owner's keys would go nowhere.
-    if (keep && keep->isVisible() && !(keep->windowState() & Qt::WindowMinimized))
-        keep->activateWindow();
+    if (keep)
+        vcl::x11::activateAfterModal(keep);
     return result;
 }

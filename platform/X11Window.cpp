@@ -1,6 +1,7 @@
 #include "X11Window.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
@@ -450,6 +451,35 @@ void showMinimized(QWidget* window)
             xcb_flush(c);
         }
     }
+}
+
+void activateAfterModal(QWidget* owner)
+{
+    if (!owner || !owner->isVisible() || (owner->windowState() & Qt::WindowMinimized)
+        || QApplication::activeWindow() == owner)
+        return;
+    xcb_connection_t* c = connection();
+    const QWindow* handle = owner->windowHandle();
+    if (c && handle && handle->handle()) {
+        xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+        const bool ours = reply && reply->focus == xcb_window_t(handle->winId());
+        std::free(reply);
+        if (ours) {
+            // The manager (kwin, after a click on the blocked owner) gave the
+            // owner the X focus while the dialog was open; Qt passed it on to
+            // the dialog, and with the X focus already in place no focus
+            // event will follow now that the dialog is gone. Moving the
+            // focus to the root and straight back makes the server send one.
+            const xcb_window_t w = xcb_window_t(handle->winId());
+            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+            xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, root, XCB_CURRENT_TIME);
+            xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, w, XCB_CURRENT_TIME);
+            xcb_flush(c);
+            return;
+        }
+    }
+    // Without a window manager the X focus fell to None with the dialog.
+    owner->activateWindow();
 }
 
 void setIconName(QWidget* window, const QString& name)

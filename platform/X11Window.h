@@ -17,6 +17,10 @@ void installFixedSize(QWidget* window, QSize clientSize);
 // all the same, asks it once more to iconify the window.
 void showMinimized(QWidget* window);
 
+// Gives the keyboard back to the owner of a modal dialog that has just
+// closed, where neither the window manager nor Qt would.
+void activateAfterModal(QWidget* owner);
+
 // Sets the icon name through Qt (_NET_WM_ICON_NAME) and also the legacy
 // ICCCM WM_ICON_NAME that older window managers and pagers still read.
 // Safe before show; the name is rewritten whenever the native window is

@@ -127,3 +127,10 @@ export E2E_NAME=$(basename "$script" .sh)
 bash "$script" "$@" &
 started+=($!)
 wait "${started[-1]}"
+status=$?
+# A manager that died during the script explains whatever failed after.
+if ((${#wm_cmd[@]})) && ! kill -0 "${started[2]}" 2>/dev/null; then
+    echo "with-x: $wm exited during the test; its log:" >&2
+    tail -20 "$tmp/wm.log" >&2
+fi
+exit "$status"

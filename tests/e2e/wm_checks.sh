@@ -201,9 +201,8 @@ if wait_until 10 has_dialog; then
             pass "dialog: minimise not offered"
         fi
     fi
-    click_at $(a11y_centre "$PID" role=text name=Beschreibung: description=Repeat-Schleife)
+    click_at $(a11y_centre "$PID" "${MEMO[@]}")
     sleep 0.3
-    focus_window "$D" 2>/dev/null
     xdotool key Return
     wait_until 10 no_dialog
     check "dialog closes by Return after a click on the main window" yes "$(no_dialog && echo yes || echo no)"
