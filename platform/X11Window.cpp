@@ -14,7 +14,6 @@
 
 #include <xcb/xcb.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -227,13 +226,13 @@ protected:
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
-        if (type != "xcb_generic_event_t" || !m_fixed.isValid())
+        if (type != "xcb_generic_event_t")
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         switch (event->response_type & 0x7f) {
         case XCB_CONFIGURE_NOTIFY: {
             const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-            if (e->window != nativeWindow())
+            if (!m_fixed.isValid() || e->window != nativeWindow())
                 return false;
             return refuseOversize(e->width, e->height);
         }
