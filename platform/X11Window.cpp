@@ -14,7 +14,9 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 namespace vcl::x11 {
@@ -35,9 +37,12 @@ constexpr int kMaxExtent = 32767;
 // Time for a resize by mouse or keyboard to settle before the size is put back.
 constexpr int kSettleMs = 250;
 
-// ICCCM WM_STATE values.
+// ICCCM WM_STATE values, and the WM_HINTS layout: flags, input,
+// initial_state, ...
 constexpr uint32_t kNormalState = 1;
 constexpr uint32_t kIconicState = 3;
+constexpr uint32_t kWmHintsLength = 9;
+constexpr uint32_t kStateHint = 1u << 1;
 
 bool isXcb()
 {
@@ -433,23 +438,31 @@ void showMinimized(QWidget* window)
 {
     if (!window)
         return;
-    if (!isXcb()) {
+    xcb_connection_t* c = connection();
+    if (!c) {
         window->showMinimized();
         return;
     }
+    // Qt's own minimised show also marks the window _NET_WM_STATE_HIDDEN.
+    // mutter then counts it minimised, maps it all the same and ignores
+    // every later request to iconify it. So the window is shown as a normal
+    // one that asks for the iconic state in WM_HINTS alone, as ICCCM has
+    // it; Qt learns the state from the manager's WM_STATE.
     WindowHelper::of(window)->minimizeWhenShown();
-    window->showMinimized();
-    // Qt also marks the unmapped window _NET_WM_STATE_HIDDEN. mutter then
-    // counts the window minimised, maps it all the same and ignores every
-    // later request to iconify it. WM_HINTS still asks for the iconic state,
-    // which is what ICCCM managers read; the request reaches the server
-    // right behind the map, before any manager can read the property.
-    if (xcb_connection_t* c = connection()) {
-        if (const QWindow* handle = window->windowHandle(); handle && handle->handle()) {
-            xcb_delete_property(c, xcb_window_t(handle->winId()), internAtom(c, "_NET_WM_STATE"));
-            xcb_flush(c);
-        }
+    const auto w = xcb_window_t(window->winId());
+    const auto cookie = xcb_get_property(c, 0, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, kWmHintsLength);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
+    uint32_t hints[kWmHintsLength] = {};
+    if (reply && reply->format == 32) {
+        const int n = std::min(xcb_get_property_value_length(reply) / 4, int(kWmHintsLength));
+        std::memcpy(hints, xcb_get_property_value(reply), size_t(n) * 4);
     }
+    std::free(reply);
+    hints[0] |= kStateHint;
+    hints[2] = kIconicState;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
+                        kWmHintsLength, hints);
+    window->show();
 }
 
 void activateAfterModal(QWidget* owner)
