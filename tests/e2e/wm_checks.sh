@@ -11,18 +11,20 @@ WM=${E2E_WM:-openbox}
 BERECHNEN=(role=push\ button name=Berechnen description=For-Schleife)
 
 # manager: keyboard resize key | modifier drag (key:button) | maximise key |
-#          title double click toggles maximise (yes/no)
+#          title double click toggles maximise (yes/no) | maximise button's
+#          distance from the frame's right edge (mutter's and metacity's
+#          default button layout has only a close button)
 declare -A WAYS=(
-    [openbox]="alt+F8|alt:3|alt+F10|yes"
-    [mutter]="alt+F8|super:2|alt+F10|yes"
-    [metacity]="alt+F8|alt:2|alt+F10|yes"
-    [kwin_x11]="alt+F8|alt:3|super+Prior|yes"
-    [xfwm4]="alt+F8|alt:3|alt+F10|yes"
-    [icewm]="alt+F8|alt:3|alt+F10|yes"
-    [fluxbox]="|alt:3|alt+F10|no"
-    [none]="|||"
+    [openbox]="alt+F8|alt:3|alt+F10|yes|26"
+    [mutter]="alt+F8|super:2|alt+F10|yes|"
+    [metacity]="alt+F8|alt:2|alt+F10|yes|"
+    [kwin_x11]="alt+F8|alt:3|super+Prior|yes|54"
+    [xfwm4]="alt+F8|alt:3|alt+F10|yes|39"
+    [icewm]="alt+F8|alt:3|alt+F10|yes|43"
+    [fluxbox]="|alt:3|alt+F10|no|26"
+    [none]="||||"
 )
-IFS='|' read -r KEY_RESIZE MOD_DRAG KEY_MAX DOUBLE_CLICK <<<"${WAYS[$WM]}"
+IFS='|' read -r KEY_RESIZE MOD_DRAG KEY_MAX DOUBLE_CLICK MAX_BUTTON <<<"${WAYS[$WM]}"
 managed() { [[ $WM != none ]]; }
 
 # Without a manager nobody answers _NET_ACTIVE_WINDOW: X focus is set directly.
@@ -69,6 +71,12 @@ key_resize() {
     key_to "$1" "$KEY_RESIZE"
     for i in $(seq 1 8); do xdotool key Right Down; sleep 0.1; note_size "$1"; done
     xdotool key Return
+}
+max_button() {
+    local fx fy fw fh l r t b
+    read -r fx fy fw fh < <(frame_geom "$1")
+    read -r l r t b < <(frame_extents "$1")
+    click_at $((fx + fw - MAX_BUTTON)) $((fy + t / 2))
 }
 title_double_click() {
     local fx fy fw fh l r t b
@@ -147,6 +155,7 @@ if managed; then
     MAXIMISE=("_NET_WM_STATE request|wmctrl -i -r \$WID -b add,maximized_vert,maximized_horz|wmctrl -i -r \$WID -b remove,maximized_vert,maximized_horz")
     [[ -n $KEY_MAX ]] && MAXIMISE+=("$KEY_MAX|key_to \$WID $KEY_MAX|key_to \$WID $KEY_MAX")
     [[ $DOUBLE_CLICK == yes ]] && MAXIMISE+=("title double click|title_double_click \$WID|title_double_click \$WID")
+    [[ -n $MAX_BUTTON ]] && MAXIMISE+=("maximise button|max_button \$WID|max_button \$WID")
     for way in "${MAXIMISE[@]}"; do
         IFS='|' read -r name on off <<<"$way"
         eval "$on"
