@@ -58,6 +58,12 @@ until grep -q '^[0-9]\+$' "$tmp/display" 2>/dev/null; do
     sleep 0.05
 done
 export DISPLAY=":$(cat "$tmp/display")"
+# The server answers before anything else connects.
+until xprop -root >/dev/null 2>&1; do
+    kill -0 "${started[0]}" 2>/dev/null || die "Xvfb failed: $(cat "$tmp/xvfb.log")"
+    ((SECONDS < deadline)) || die "Xvfb did not answer on $DISPLAY"
+    sleep 0.05
+done
 
 # A session bus of its own, for the accessibility bus and Qt's services.
 bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --nosyslog) \

@@ -13,12 +13,13 @@ BERECHNEN=(role=push\ button name=Berechnen description=For-Schleife)
 # manager: keyboard resize key | modifier drag (key:button) | maximise key |
 #          title double click toggles maximise (yes/no) | maximise button's
 #          distance from the frame's right edge (mutter's and metacity's
-#          default button layout has only a close button)
+#          default button layout has only a close button). kwin binds no key
+#          to resize (only its window menu offers it), fluxbox none at all.
 declare -A WAYS=(
     [openbox]="alt+F8|alt:3|alt+F10|yes|26"
     [mutter]="alt+F8|super:2|alt+F10|yes|"
-    [metacity]="alt+F8|alt:2|alt+F10|yes|"
-    [kwin_x11]="alt+F8|alt:3|super+Prior|yes|54"
+    [metacity]="alt+F8|super:2|alt+F10|yes|"
+    [kwin_x11]="|super:3|super+Prior|yes|54"
     [xfwm4]="alt+F8|alt:3|alt+F10|yes|39"
     [icewm]="alt+F8|alt:3|alt+F10|yes|43"
     [fluxbox]="|alt:3|alt+F10|no|26"
@@ -58,19 +59,31 @@ drag() {
     done
     xdotool mouseup "$button"
     [[ -n $key ]] && xdotool keyup "$key"
+    # Some managers (fluxbox) resize an outline and the window at the end.
+    sleep 0.2
+    note_size "$w"
 }
 corner() { # WID: a point on the frame's bottom-right corner
     local x y w h l r t b
     read -r x y w h < <(client_geom "$1")
     read -r l r t b < <(frame_extents "$1")
+    # fluxbox resizes only by the grips at the ends of its bottom handle.
+    if [[ $WM == fluxbox ]]; then echo $((x + w - 5)) $((y + h + b / 2)); return; fi
     echo $((x + w + (r > 1 ? r / 2 : 0))) $((y + h + (b > 1 ? b / 2 : 0)))
 }
 key_resize() {
     local i
     LARGEST=
     key_to "$1" "$KEY_RESIZE"
-    for i in $(seq 1 8); do xdotool key Right Down; sleep 0.1; note_size "$1"; done
+    # Runs of one key: in some managers (openbox) the first arrow picks the
+    # edge to move and a different arrow picks another.
+    for key in Right Down; do
+        for i in $(seq 1 6); do xdotool key "$key"; sleep 0.1; note_size "$1"; done
+    done
     xdotool key Return
+    # Some managers resize an outline and the window only at the end.
+    sleep 0.2
+    note_size "$1"
 }
 max_button() {
     local fx fy fw fh l r t b
@@ -111,6 +124,39 @@ check "WM_CLASS matches the desktop entry's StartupWMClass" \
     "$(prop "$WID" WM_CLASS | sed 's/.*, "\(.*\)"$/\1/')"
 wait_a11y "$PID" || fail "accessibility tree" "the program on the bus" "nothing"
 OFFSET=$(a11y_offset "$WID" "$PID" "${BERECHNEN[@]}")
+
+# The gestures below resize an ordinary window, or their failing to resize
+# this one would prove nothing.
+# reset_control: the control window back to a small size near the corner.
+reset_control() {
+    wmctrl -i -r "$CWID" -e 0,40,40,300,100
+    wait_until 5 size_is "$CWID" 300x100
+    sleep 0.3
+}
+if managed; then
+    xmessage -geometry 300x100+40+40 -name e2e-control "Kontrollfenster" &
+    E2E_PIDS+=($!)
+    CONTROL_PID=$!
+    if wait_until 10 xdotool search --classname e2e-control; then
+        CWID=$(xdotool search --classname e2e-control | head -1)
+        wait_until 5 is_wm_state "$CWID" Normal
+        IFS=: read -r mkey mbutton <<<"$MOD_DRAG"
+        GESTURES=("frame drag|read -r cx cy < <(corner \$CWID); drag \$CWID \$cx \$cy"
+                  "$mkey+button $mbutton drag|read -r x y w h < <(client_geom \$CWID); drag \$CWID \$((x + w - 10)) \$((y + h - 10)) $mkey $mbutton")
+        [[ -n $KEY_RESIZE ]] && GESTURES+=("keyboard resize|key_resize \$CWID")
+        for gesture in "${GESTURES[@]}"; do
+            IFS='|' read -r name how <<<"$gesture"
+            reset_control
+            focus_window "$CWID"
+            eval "$how"
+            if [[ $LARGEST != 300x100 ]]; then pass "control: $name resizes an ordinary window (to $LARGEST)"; else
+                fail "control: $name resizes an ordinary window" "other than 300x100" "$LARGEST"; fi
+        done
+    else
+        fail "control window maps" "an xmessage window" "none"
+    fi
+    kill "$CONTROL_PID" 2>/dev/null
+fi
 
 # Resizes by the user end at the designed size and stay within the screen.
 if managed; then
