@@ -64,6 +64,16 @@ until xprop -root >/dev/null 2>&1; do
     ((SECONDS < deadline)) || die "Xvfb did not answer on $DISPLAY"
     sleep 0.05
 done
+# A server that held the same number and is still exiting can remove the
+# new server's socket; then everything after fails to connect. Start afresh.
+sleep 0.2
+if ! xprop -root >/dev/null 2>&1 || [[ ! -S /tmp/.X11-unix/X${DISPLAY#:} ]]; then
+    retry=${E2E_X_RETRY:-0}
+    ((retry < 3)) || die "the X server on $DISPLAY became unreachable"
+    cleanup
+    trap - EXIT
+    E2E_X_RETRY=$((retry + 1)) exec "$0" "$script" "$program" "$@"
+fi
 
 # A session bus of its own, for the accessibility bus and Qt's services.
 bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --nosyslog) \

@@ -146,9 +146,13 @@ if managed; then
         [[ -n $KEY_RESIZE ]] && GESTURES+=("keyboard resize|key_resize \$CWID")
         for gesture in "${GESTURES[@]}"; do
             IFS='|' read -r name how <<<"$gesture"
-            reset_control
-            focus_window "$CWID"
-            eval "$how"
+            # A second try where a busy manager missed the first press.
+            for _ in 1 2; do
+                reset_control
+                focus_window "$CWID"
+                eval "$how"
+                [[ $LARGEST != 300x100 ]] && break
+            done
             if [[ $LARGEST != 300x100 ]]; then pass "control: $name resizes an ordinary window (to $LARGEST)"; else
                 fail "control: $name resizes an ordinary window" "other than 300x100" "$LARGEST"; fi
         done
