@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 #include <vector>
@@ -55,6 +56,26 @@ int wrapWidth(const QScreen* screen)
     return screen ? screen->geometry().width() / 2 : 512;
 }
 
+// Managers that maximise a window of fixed size all the same (fluxbox from
+// its window menu) get the request to undo it at once.
+class StayNormal : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        constexpr Qt::WindowStates grown = Qt::WindowMaximized | Qt::WindowFullScreen;
+        if (event->type() == QEvent::WindowStateChange) {
+            auto* window = static_cast<QWidget*>(watched);
+            if (window->windowState() & grown)
+                QTimer::singleShot(0, window, [window, grown] { window->setWindowState(window->windowState() & ~grown); });
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 int MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int)
@@ -67,6 +88,7 @@ int MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, i
     dialog.setObjectName(QStringLiteral("MessageDialog"));
     dialog.setWindowTitle(QString::fromUtf8(kind.title));
     dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.installEventFilter(new StayNormal(&dialog));
 
     const QString text = vcl::qs(Msg).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();

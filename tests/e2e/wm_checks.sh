@@ -246,6 +246,18 @@ if wait_until 10 has_dialog; then
         wm_sync "$D"; sleep 0.3
         check "dialog: maximise refused" "$dsize" "$(client_size "$D")"
         wmctrl -i -r "$D" -b remove,maximized_vert,maximized_horz
+        if [[ $WM == fluxbox ]]; then
+            # fluxbox's window menu maximises it all the same; the dialog
+            # asks to be restored at once.
+            read -r fx fy _ _ < <(frame_geom "$D")
+            read -r _ _ t _ < <(frame_extents "$D")
+            xdotool mousemove --sync $((fx + 60)) $((fy + t / 2)) click 3
+            sleep 0.5
+            xdotool mousemove --sync $((fx + 93)) $((fy + t / 2 + 45)) click 1
+            wait_until 5 eval '[[ "$(client_size "$D")" == "$dsize" ]] && lacks_state "$D" _NET_WM_STATE_MAXIMIZED_VERT'
+            check "dialog: window menu Maximize undone" "$dsize" "$(client_size "$D")"
+            focus_window "$D"
+        fi
         # Where the manager offers to minimise the dialog, it never goes
         # alone: the manager takes the main window with it.
         if [[ $actions == *MINIMIZE* ]]; then
