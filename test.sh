@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the program and runs the whole test suite: in-process tests on Qt's
-# offscreen platform, end-to-end tests under Xvfb with openbox and under
-# headless Wayland compositors.
+# offscreen platform, end-to-end tests under Xvfb with openbox and the other
+# window managers, and under headless Wayland compositors.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
@@ -12,7 +12,9 @@ ensure_packages "${build_packages[@]}" \
     desktop-file-utils appstream dpkg-dev file groff-base \
     libxcb-damage0-dev libxcb-xtest0-dev valgrind xfonts-base fonts-dejavu-core tint2 \
     orca speech-dispatcher locales xclip python3-xlib \
-    sway swaybg xwayland libgl1-mesa-dri grim wtype util-linux
+    sway swaybg xwayland libgl1-mesa-dri grim wtype util-linux \
+    mutter mutter-common gsettings-desktop-schemas dconf-gsettings-backend \
+    metacity metacity-common kwin-x11 kwin-style-breeze xfwm4 icewm fluxbox
 build_project
 ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"
 

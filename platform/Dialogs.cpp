@@ -2,6 +2,7 @@
 
 #include "QtGraphics.h"
 #include "WaylandWindow.h"
+#include "X11Window.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 #include <vector>
@@ -55,6 +57,26 @@ int wrapWidth(const QScreen* screen)
     return screen ? screen->geometry().width() / 2 : 512;
 }
 
+// Managers that maximise a window of fixed size all the same (fluxbox from
+// its window menu) get the request to undo it at once.
+class StayNormal : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        constexpr Qt::WindowStates grown = Qt::WindowMaximized | Qt::WindowFullScreen;
+        if (event->type() == QEvent::WindowStateChange) {
+            auto* window = static_cast<QWidget*>(watched);
+            if (window->windowState() & grown)
+                QTimer::singleShot(0, window, [window, grown] { window->setWindowState(window->windowState() & ~grown); });
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 int MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int)
@@ -70,6 +92,10 @@ int MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, i
     dialog.setObjectName(QStringLiteral("MessageDialog"));
     dialog.setWindowTitle(QString::fromUtf8(kind.title));
     dialog.setWindowModality(Qt::ApplicationModal);
+    // On Wayland a window must take the size of the state it was given, so
+    // there the dialog follows the compositor instead (below).
+    if (!vcl::wayland::isWayland())
+        dialog.installEventFilter(new StayNormal(&dialog));
 
     const QString text = vcl::qs(Msg).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
@@ -151,7 +177,10 @@ int MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, i
         grid->setSizeConstraint(QLayout::SetMinimumSize);
         vcl::wayland::installFixedSize(&dialog, dialog.size());
     }
+    QPointer<QWidget> keep(owner);
     dialog.exec();
     delete guard;
+    if (keep)
+        vcl::x11::activateAfterModal(keep);
     return result;
 }

@@ -233,11 +233,9 @@ void TForm::Loaded()
 void TForm::Show(TShowState State)
 {
     QWidget* w = Widget();
-    bool framed = true;
     if (FPosition == TPosition::poScreenCenter && !w->isVisible()) {
         // In device pixels, as the window manager counts.
         const QMargins frame = vcl::x11::newWindowFrame();
-        framed = !frame.isNull();
         // Moved before it is shown, a window's position is its frame's: the
         // window manager puts the frame there (north-west gravity).
         w->resize(Width(), Height());
@@ -250,24 +248,28 @@ void TForm::Show(TShowState State)
     case TShowState::Minimized:
         // Minimised without taking the focus from whatever has it.
         w->setAttribute(Qt::WA_ShowWithoutActivating);
-        w->showMinimized();
+        vcl::x11::showMinimized(w);
         break;
     case TShowState::Normal:
         w->show();
         break;
     }
-    if (State != TShowState::Maximized)
-        vcl::x11::whenFramed(w, [this, w, framed, State](QMargins frame) {
+    if (State == TShowState::Normal)
+        vcl::x11::whenFramed(w, [w](QMargins) {
             // Some window managers (kwin) maximise a window larger than the
             // screen on their own, centring it so that its left part is
             // off-screen; asked to open normal, it opens normal.
-            if (State == TShowState::Normal && (w->windowState() & Qt::WindowMaximized))
+            if (w->windowState() & Qt::WindowMaximized)
                 w->showNormal();
-            // One that does not tell the frame beforehand has put the client
-            // where the frame should be; once framed, it is moved (while
-            // minimised too, to be restored there).
-            else if (!framed && !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-                w->move(centredFrame(w, QSize(Width(), Height()), frame));
+        });
+    if (FPosition == TPosition::poScreenCenter)
+        // Where the window manager did not tell the frame beforehand, or
+        // framed a window started maximised or minimised anew when it was
+        // first restored, the frame goes to its place then.
+        vcl::x11::whenFirstNormal(w, [this, w](QMargins frame) {
+            const QPoint place = centredFrame(w, QSize(Width(), Height()), frame);
+            if (w->pos() != place)
+                w->move(place);
         });
 }
 

@@ -2,9 +2,13 @@
 
 #include "WaylandWindow.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -15,25 +19,34 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <thread>
 
 namespace vcl::x11 {
 namespace {
 
-// The largest extent X can address (what Qt writes for an unlimited
-// maximum). With the base size at the fixed size and a step this large, no
-// size other than the base fits below the maximum, so window managers that
-// honour increments pin user resizes, by mouse or keyboard, to the base
-// size. Maximising ignores increments, and because minimum and maximum
-// differ the window manager keeps offering maximise. Equal minimum and
-// maximum sizes, or Motif hints without the resize function, make some
-// window managers drop maximise altogether.
+// X has no hint for "maximisable but not resizable": managers offer
+// maximise only to windows they may resize, and mutter, metacity, kwin and
+// icewm round a maximised size down to base + k * increment, so a step that
+// pins resizes also pins maximising (mutter and metacity then drop it, kwin
+// and icewm keep the designed size inside a maximised frame). Equal minimum
+// and maximum, or Motif hints without the resize function, drop maximise
+// too. So the hints allow any size from the designed one up to the screen,
+// with no step: every manager maximises to its work area, none lets a resize
+// grow the window beyond the screen, and the window itself puts its designed
+// size back once a user resize has settled.
 constexpr int kMaxExtent = 32767;
 
-// A window manager that ignores increments gets the size put back once its
-// resize has settled.
+// Time for a resize by mouse or keyboard to settle before the size is put back.
 constexpr int kSettleMs = 250;
+
+// ICCCM WM_STATE values, and the WM_HINTS layout: flags, input,
+// initial_state, ...
+constexpr uint32_t kNormalState = 1;
+constexpr uint32_t kIconicState = 3;
+constexpr uint32_t kWmHintsLength = 9;
+constexpr uint32_t kStateHint = 1u << 1;
 
 bool isXcb()
 {
@@ -154,7 +167,7 @@ void writeIconNames(xcb_connection_t* c, xcb_window_t w, const QString& name)
     xcb_flush(c);
 }
 
-class WindowHelper : public QObject {
+class WindowHelper : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit WindowHelper(QWidget* window)
         : QObject(window)
@@ -165,6 +178,13 @@ public:
         m_settle.setInterval(kSettleMs);
         connect(&m_settle, &QTimer::timeout, this, [this] { restoreSize(); });
         window->installEventFilter(this);
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    ~WindowHelper() override
+    {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            app->removeNativeEventFilter(this);
     }
 
     static WindowHelper* of(QWidget* window)
@@ -178,8 +198,10 @@ public:
     void setFixedSize(QSize size)
     {
         m_fixed = size;
-        applyStep();
+        applyLimit();
     }
+
+    void minimizeWhenShown() { m_minimize = Minimize::Pending; }
 
     void setIconName(const QString& name)
     {
@@ -195,11 +217,14 @@ protected:
             return false;
         switch (event->type()) {
         case QEvent::WinIdChange:
-            applyStep();
+            applyLimit();
             // Qt writes only _NET_WM_ICON_NAME on a new native window.
             writeIconName();
             break;
         case QEvent::Show:
+            // A window shown maximised has its designed place only now.
+            if (!m_home && m_window->size() == m_fixed)
+                m_home = m_window->pos();
             // Qt may replace the X window inside show (e.g. after a stay-on-top
             // change) without WinIdChange and without its own icon name, so
             // look again once show has finished.
@@ -208,13 +233,28 @@ protected:
                     writeIconName();
             });
             break;
+        case QEvent::Move:
         case QEvent::Resize:
             if (!m_fixed.isValid())
                 break;
-            if (m_window->size() == m_fixed)
+            if (m_window->size() == m_fixed) {
                 m_refused = QSize();
-            else
+                m_tries = 0;
+                if (!(m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+                    m_home = m_window->pos();
+            } else if (event->type() == QEvent::Resize) {
                 m_settle.start();
+            }
+            break;
+        case QEvent::WindowStateChange:
+            // A manager may leave the maximised size in place (icewm after a
+            // start maximised), with no resize to follow.
+            if (m_fixed.isValid() && m_window->size() != m_fixed
+                && !(m_window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+                m_settle.start();
+            break;
+        case QEvent::ScreenChangeInternal:
+            applyLimit();
             break;
         default:
             break;
@@ -222,17 +262,116 @@ protected:
         return false;
     }
 
-private:
-    // QWidget hands base size and increment to its QWindow only when they
-    // change after creation, so a new native window gets them here, before
-    // it is mapped.
-    void applyStep()
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
-        QWindow* handle = m_window->windowHandle();
-        if (!m_fixed.isValid() || !handle)
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        switch (event->response_type & 0x7f) {
+        case XCB_CONFIGURE_NOTIFY: {
+            const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+            if (!m_fixed.isValid() || e->window != nativeWindow())
+                return false;
+            return refuseOversize(e->width, e->height);
+        }
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            if (m_minimize != Minimize::No && e->window == nativeWindow()
+                && e->atom == internAtom(connection(), "WM_STATE") && e->state == XCB_PROPERTY_NEW_VALUE)
+                minimizeIfShownNormal();
+            return false;
+        }
+        case XCB_MAP_NOTIFY: {
+            const auto* e = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+            if (m_minimize != Minimize::No && e->window == nativeWindow()) {
+                m_mapped = true;
+                minimizeIfShownNormal();
+            }
+            return false;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    // The screen bounds every size a window manager may give: a resize by
+    // mouse or keyboard stops there, and no request makes the window, and so
+    // its backing store, larger than the screen.
+    QSize limit() const
+    {
+        const QScreen* screen = m_window->screen();
+        const QSize virtualSize = screen ? screen->virtualSize() : QSize(kMaxExtent, kMaxExtent);
+        return virtualSize.expandedTo(m_fixed).boundedTo(QSize(kMaxExtent, kMaxExtent));
+    }
+
+    void applyLimit()
+    {
+        if (!m_fixed.isValid())
             return;
-        handle->setBaseSize(m_fixed);
-        handle->setSizeIncrement(QSize(kMaxExtent, kMaxExtent));
+        m_window->setMaximumSize(limit());
+        if (QWindow* handle = m_window->windowHandle())
+            handle->setMaximumSize(limit());
+    }
+
+    // Without a window manager, or with one that ignores the maximum, an
+    // X client may still configure the window to any size. Qt then never
+    // hears of it, and the window gets its size back.
+    bool refuseOversize(int width, int height)
+    {
+        const QWindow* handle = m_window->windowHandle();
+        const qreal ratio = handle ? handle->devicePixelRatio() : 1.0;
+        const QSize most = limit() * ratio;
+        if (width <= most.width() && height <= most.height())
+            return false;
+        // Back to the size Qt knows and, as some managers (icewm) move the
+        // window to fit the request, to its place.
+        const QSize keep = m_window->size() * ratio;
+        const QPoint at = m_window->geometry().topLeft() * ratio;
+        const uint32_t values[] = {uint32_t(at.x()), uint32_t(at.y()), uint32_t(keep.width()),
+                                   uint32_t(keep.height())};
+        xcb_connection_t* c = connection();
+        xcb_configure_window(c, nativeWindow(),
+                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH
+                                 | XCB_CONFIG_WINDOW_HEIGHT,
+                             values);
+        xcb_flush(c);
+        return true;
+    }
+
+    // Some managers (mutter) map a window that asked to start iconic as a
+    // normal one, but honour a request to iconify it once it is mapped. The
+    // window was shown without activation, so this takes no focus either.
+    // A manager that honoured the request never maps the window before the
+    // user restores it, and its WM_STATE says Iconic first.
+    void minimizeIfShownNormal()
+    {
+        xcb_connection_t* c = connection();
+        const xcb_window_t w = nativeWindow();
+        const xcb_atom_t wmState = internAtom(c, "WM_STATE");
+        const auto cookie = xcb_get_property(c, 0, w, wmState, wmState, 0, 1);
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
+        uint32_t state = 0;
+        if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
+            state = *static_cast<const uint32_t*>(xcb_get_property_value(reply));
+        std::free(reply);
+        if (state == kIconicState) {
+            m_minimize = Minimize::No;
+            return;
+        }
+        if (state != kNormalState || !m_mapped)
+            return;
+        m_minimize = Minimize::No;
+        xcb_client_message_event_t message {};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = w;
+        message.type = internAtom(c, "WM_CHANGE_STATE");
+        message.data.data32[0] = kIconicState;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(c);
     }
 
     // The QWindow's id, which unlike QWidget::internalWinId() follows an X
@@ -254,8 +393,10 @@ private:
         m_written = w;
     }
 
-    // Only sizes the window manager does not own are put back, and a size
-    // it insists on is accepted rather than fought over.
+    // Only sizes the window manager does not own are put back, where the
+    // window was before the resize (managers move a window that grows
+    // against the screen's edge). A size the manager insists on is accepted
+    // after a second try rather than fought over.
     void restoreSize()
     {
         xcb_connection_t* c = connection();
@@ -263,6 +404,11 @@ private:
         if (!c || !id || !m_window->isVisible()
             || (m_window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
             return;
+        if (buttonHeld(c, id)) {
+            // Still dragging: the manager would override the size at once.
+            m_settle.start();
+            return;
+        }
         const WmControl wm = wmControl(c, id);
         QSize target = m_window->size();
         if (!wm.width)
@@ -271,17 +417,42 @@ private:
             target.setHeight(m_fixed.height());
         if (target == m_window->size())
             return;
-        if (m_window->size() == m_refused)
+        if (m_window->size() == m_refused && m_tries >= 2)
             return;
+        if (m_window->size() != m_refused)
+            m_tries = 0;
         m_refused = m_window->size();
-        m_window->resize(target);
+        ++m_tries;
+        if (!wm.any() && m_home) {
+            // The place is the frame's, as the window was placed; the
+            // client lies inside it by the frame's margins.
+            const QPoint inset = m_window->geometry().topLeft() - m_window->frameGeometry().topLeft();
+            m_window->setGeometry(QRect(*m_home + inset, target));
+        }
+        else
+            m_window->resize(target);
+    }
+
+    static bool buttonHeld(xcb_connection_t* c, xcb_window_t w)
+    {
+        xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(c, xcb_query_pointer(c, w), nullptr);
+        const bool held = reply
+            && (reply->mask & (XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 | XCB_KEY_BUT_MASK_BUTTON_3));
+        std::free(reply);
+        return held;
     }
 
     QWidget* m_window;
     QSize m_fixed;
     QSize m_refused;
+    int m_tries = 0;
+    // Where the frame goes back to: the window's place at its designed size.
+    std::optional<QPoint> m_home;
     QString m_iconName;
     bool m_hasIconName = false;
+    enum class Minimize { No, Pending };
+    Minimize m_minimize = Minimize::No;
+    bool m_mapped = false;
     xcb_window_t m_written = 0;
     QTimer m_settle;
 };
@@ -301,11 +472,6 @@ void installFixedSize(QWidget* window, QSize clientSize)
         return;
     }
     window->setMinimumSize(clientSize);
-    window->setMaximumSize(kMaxExtent, kMaxExtent);
-    // Kept on the widget too, so that later constraint updates, which copy
-    // the widget's values to the native window, write the same hints.
-    window->setBaseSize(clientSize);
-    window->setSizeIncrement(kMaxExtent, kMaxExtent);
     window->resize(clientSize);
     WindowHelper::of(window)->setFixedSize(clientSize);
     vcl::wayland::floatOnTilingXWayland(window, clientSize);
@@ -370,6 +536,146 @@ void whenFramed(QWidget* window, std::function<void(QMargins)> place)
     });
     timer->setSingleShot(true);
     timer->start();
+}
+
+namespace {
+
+// Waits for the window to show in the normal state (neither minimised,
+// maximised nor full screen) with a frame that has stopped changing: a
+// window manager may frame a window started maximised or minimised anew
+// when it is first restored.
+class FirstNormal : public QObject
+{
+public:
+    FirstNormal(QWidget* window, std::function<void(QMargins)> place)
+        : QObject(window)
+        , m_window(window)
+        , m_place(std::move(place))
+    {
+        m_poll.setInterval(20);
+        m_poll.setSingleShot(true);
+        connect(&m_poll, &QTimer::timeout, this, [this] { poll(); });
+        window->installEventFilter(this);
+        m_poll.start();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowStateChange:
+            if (!m_poll.isActive())
+                m_poll.start();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    bool normal() const
+    {
+        return m_window->isVisible()
+            && !(m_window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    }
+
+    void poll()
+    {
+        const QWindow* handle = m_window->windowHandle();
+        if (!normal() || !handle) {
+            m_last = QMargins();
+            return;
+        }
+        const QMargins frame = handle->frameMargins();
+        if (frame.isNull() || frame != m_last) {
+            m_last = frame;
+            // A second look; with no window manager nothing ever frames it.
+            if (++m_tries < 50)
+                m_poll.start();
+            return;
+        }
+        m_window->removeEventFilter(this);
+        m_place(frame);
+        deleteLater();
+    }
+
+    QWidget* m_window;
+    std::function<void(QMargins)> m_place;
+    QTimer m_poll;
+    QMargins m_last;
+    int m_tries = 0;
+};
+
+} // namespace
+
+void whenFirstNormal(QWidget* window, std::function<void(QMargins)> place)
+{
+    if (window && isXcb())
+        new FirstNormal(window, std::move(place));
+}
+
+void showMinimized(QWidget* window)
+{
+    if (!window)
+        return;
+    xcb_connection_t* c = connection();
+    if (!c) {
+        window->showMinimized();
+        return;
+    }
+    // Qt's own minimised show also marks the window _NET_WM_STATE_HIDDEN.
+    // mutter then counts it minimised, maps it all the same and ignores
+    // every later request to iconify it. So the window is shown as a normal
+    // one that asks for the iconic state in WM_HINTS alone, as ICCCM has
+    // it; Qt learns the state from the manager's WM_STATE.
+    WindowHelper::of(window)->minimizeWhenShown();
+    const auto w = xcb_window_t(window->winId());
+    const auto cookie = xcb_get_property(c, 0, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, kWmHintsLength);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
+    uint32_t hints[kWmHintsLength] = {};
+    if (reply && reply->format == 32) {
+        const int n = std::min(xcb_get_property_value_length(reply) / 4, int(kWmHintsLength));
+        std::memcpy(hints, xcb_get_property_value(reply), size_t(n) * 4);
+    }
+    std::free(reply);
+    hints[0] |= kStateHint;
+    hints[2] = kIconicState;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
+                        kWmHintsLength, hints);
+    window->show();
+}
+
+void activateAfterModal(QWidget* owner)
+{
+    if (!owner || !owner->isVisible() || (owner->windowState() & Qt::WindowMinimized)
+        || QApplication::activeWindow() == owner)
+        return;
+    xcb_connection_t* c = connection();
+    const QWindow* handle = owner->windowHandle();
+    if (c && handle && handle->handle()) {
+        xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+        const bool ours = reply && reply->focus == xcb_window_t(handle->winId());
+        std::free(reply);
+        if (ours) {
+            // The manager (kwin, after a click on the blocked owner) gave the
+            // owner the X focus while the dialog was open; Qt passed it on to
+            // the dialog, and with the X focus already in place no focus
+            // event will follow now that the dialog is gone. Moving the
+            // focus to the root and straight back makes the server send one.
+            const xcb_window_t w = xcb_window_t(handle->winId());
+            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+            xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, root, XCB_CURRENT_TIME);
+            xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, w, XCB_CURRENT_TIME);
+            xcb_flush(c);
+            return;
+        }
+    }
+    // Without a window manager the X focus fell to None with the dialog.
+    owner->activateWindow();
 }
 
 void setIconName(QWidget* window, const QString& name)

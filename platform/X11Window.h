@@ -17,6 +17,14 @@ namespace vcl::x11 {
 // plain fixed size.
 void installFixedSize(QWidget* window, QSize clientSize);
 
+// Shows the window minimised; should the window manager map it normally
+// all the same, asks it once more to iconify the window.
+void showMinimized(QWidget* window);
+
+// Gives the keyboard back to the owner of a modal dialog that has just
+// closed, where neither the window manager nor Qt would.
+void activateAfterModal(QWidget* owner);
+
 // Sets the icon name through Qt (_NET_WM_ICON_NAME) and also the legacy
 // ICCCM WM_ICON_NAME that older window managers and pagers still read.
 // Safe before show; the name is rewritten whenever the native window is
@@ -31,5 +39,10 @@ QMargins newWindowFrame();
 // Calls place with the frame (logical pixels) once the window manager has
 // framed the shown window; gives up after a second.
 void whenFramed(QWidget* window, std::function<void(QMargins)> place);
+
+// Calls place with the frame (logical pixels) once, when the window first
+// shows in the normal state with its frame settled: at once for a window
+// shown normal, at its first restore for one started maximised or minimised.
+void whenFirstNormal(QWidget* window, std::function<void(QMargins)> place);
 
 } // namespace vcl::x11

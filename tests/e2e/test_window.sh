@@ -77,6 +77,8 @@ for edge in "${EDGES[@]}" "keyboard"; do
     IFS=: read -r name fx fy dx dy <<<"$edge"
     if [[ $name == keyboard ]]; then key_resize "$WID"; else drag_edge "$WID" "$fx" "$fy" "$dx" "$dy"; fi
     wm_sync "$WID"
+    # The window puts its size back once the resize has settled.
+    wait_until 3 size_is "$WID" "$FIXED"
     check "no resize by $name" "$FIXED" "$(client_size "$WID")"
 done
 check "position after resize attempts" "$HOME_POS" "$(client_geom "$WID")"

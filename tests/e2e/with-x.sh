@@ -1,8 +1,10 @@
 #!/bin/bash
-# Runs one end-to-end script on a private X server with openbox and a private
-# session bus:  with-x.sh SCRIPT PROGRAM [ARGS...]
+# Runs one end-to-end script on a private X server with a window manager and
+# a private session bus:  with-x.sh SCRIPT PROGRAM [ARGS...]
 # E2E_SCREEN (WIDTHxHEIGHT, default 1280x1024) sets the screen size, E2E_DEPTH
 # (default 24) its colour depth.
+# E2E_WM names the window manager: openbox (default), mutter, metacity,
+# kwin_x11, xfwm4, icewm, fluxbox, or none.
 set -u
 
 script=$(realpath "$1")
@@ -58,6 +60,22 @@ until grep -q '^[0-9]\+$' "$tmp/display" 2>/dev/null; do
     sleep 0.05
 done
 export DISPLAY=":$(cat "$tmp/display")"
+# The server answers before anything else connects.
+until xprop -root >/dev/null 2>&1; do
+    kill -0 "${started[0]}" 2>/dev/null || die "Xvfb failed: $(cat "$tmp/xvfb.log")"
+    ((SECONDS < deadline)) || die "Xvfb did not answer on $DISPLAY"
+    sleep 0.05
+done
+# A server that held the same number and is still exiting can remove the
+# new server's socket; then everything after fails to connect. Start afresh.
+sleep 0.2
+if ! xprop -root >/dev/null 2>&1 || [[ ! -S /tmp/.X11-unix/X${DISPLAY#:} ]]; then
+    retry=${E2E_X_RETRY:-0}
+    ((retry < 3)) || die "the X server on $DISPLAY became unreachable"
+    cleanup
+    trap - EXIT
+    E2E_X_RETRY=$((retry + 1)) exec "$0" "$script" "$program" "$@"
+fi
 
 # A session bus of its own, for the accessibility bus and Qt's services.
 bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --nosyslog) \
@@ -65,40 +83,72 @@ bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --nosyslog) \
 export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
 started+=($(sed -n 2p <<<"$bus"))
 
-openbox --config-file "$here/openbox-rc.xml" >"$tmp/openbox.log" 2>&1 &
-started+=($!)
-deadline=$((SECONDS + 20))
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-    kill -0 "${started[-1]}" 2>/dev/null || die "openbox failed: $(cat "$tmp/openbox.log")"
-    ((SECONDS < deadline)) || die "openbox did not start managing windows"
-    sleep 0.05
-done
-
-# openbox announces itself before it takes windows, and a window mapped in
-# between stays unmanaged; on a machine whose font cache is still cold that
-# gap lasts seconds. A window of its own, managed and gone again, shows it is
-# ready.
-deadline=$((SECONDS + 90))
-ready=
-while [[ -z $ready ]]; do
-    ((SECONDS < deadline)) || die "openbox took no window"
-    xmessage -name e2e-ready ready >/dev/null 2>&1 &
-    probe=$!
-    for _ in $(seq 40); do
-        xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q '0x' && { ready=1; break; }
+# The window manager, in its default configuration, with a home of its own
+# for whatever it writes there.
+wm=${E2E_WM:-openbox}
+mkdir -m 700 "$tmp/home"
+case $wm in
+    openbox) wm_cmd=(openbox --config-file "$here/openbox-rc.xml") ;;
+    mutter) wm_cmd=(mutter --x11 --replace) ;;
+    metacity) wm_cmd=(metacity --replace) ;;
+    kwin_x11) wm_cmd=(env QT_QPA_PLATFORM=xcb kwin_x11 --replace) ;;
+    xfwm4) wm_cmd=(xfwm4 --replace) ;;
+    icewm) wm_cmd=(icewm) ;;
+    fluxbox)
+        # Its default style sets a wallpaper through tools Debian does not
+        # pull in, and the failure opens a message window.
+        mkdir -p "$tmp/home/.fluxbox"
+        echo 'background: none' >"$tmp/home/.fluxbox/overlay"
+        wm_cmd=(fluxbox) ;;
+    none) wm_cmd=() ;;
+    *) die "unknown E2E_WM '$wm'" ;;
+esac
+export E2E_WM=$wm
+if ((${#wm_cmd[@]})); then
+    HOME="$tmp/home" "${wm_cmd[@]}" >"$tmp/wm.log" 2>&1 &
+    started+=($!)
+    deadline=$((SECONDS + 30))
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+        kill -0 "${started[-1]}" 2>/dev/null || die "$wm failed: $(cat "$tmp/wm.log")"
+        ((SECONDS < deadline)) || die "$wm did not start managing windows"
         sleep 0.05
     done
-    kill "$probe" 2>/dev/null
-    wait "$probe" 2>/dev/null
-done
-deadline=$((SECONDS + 20))
-while xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q '0x'; do
-    ((SECONDS < deadline)) || die "openbox kept the ready window"
-    sleep 0.05
-done
+fi
+
+# A window manager announces itself before it takes windows, and a window
+# mapped in between stays unmanaged; on a machine whose font cache is still
+# cold that gap lasts seconds. A window of its own, managed and gone again,
+# shows it is ready.
+if ((${#wm_cmd[@]})); then
+    deadline=$((SECONDS + 90))
+    ready=
+    while [[ -z $ready ]]; do
+        ((SECONDS < deadline)) || die "$wm took no window"
+        xmessage -name e2e-ready ready >/dev/null 2>&1 &
+        probe=$!
+        for _ in $(seq 40); do
+            xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q '0x' && { ready=1; break; }
+            sleep 0.05
+        done
+        kill "$probe" 2>/dev/null
+        wait "$probe" 2>/dev/null
+    done
+    deadline=$((SECONDS + 20))
+    while xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q '0x'; do
+        ((SECONDS < deadline)) || die "$wm kept the ready window"
+        sleep 0.05
+    done
+fi
 
 export KAVRILENT="$program"
 export E2E_NAME=$(basename "$script" .sh)
 bash "$script" "$@" &
 started+=($!)
 wait "${started[-1]}"
+status=$?
+# A manager that died during the script explains whatever failed after.
+if ((${#wm_cmd[@]})) && ! kill -0 "${started[2]}" 2>/dev/null; then
+    echo "with-x: $wm exited during the test; its log:" >&2
+    tail -20 "$tmp/wm.log" >&2
+fi
+exit "$status"
