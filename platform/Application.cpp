@@ -146,6 +146,8 @@ void TApplication::Initialize(int& argc, char** argv)
     if (refuse(vcl::fontProblem(QApplication::font())))
         return;
     loadGermanTexts(app);
+    // The window manager tells the frame while the form is being built.
+    vcl::x11::askNewWindowFrame();
 }
 
 void TApplication::Run()

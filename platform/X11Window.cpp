@@ -477,15 +477,32 @@ void installFixedSize(QWidget* window, QSize clientSize)
     vcl::wayland::floatOnTilingXWayland(window, clientSize);
 }
 
-QMargins newWindowFrame()
+namespace {
+
+// The unmapped window whose frame the window manager was asked for, and
+// the atom its answer comes in.
+struct FrameQuestion {
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t probe = 0;
+    xcb_atom_t extents = XCB_ATOM_NONE;
+};
+std::optional<FrameQuestion> frameQuestion;
+
+} // namespace
+
+void askNewWindowFrame()
 {
     xcb_connection_t* c = connection();
+    // Once per connection: an application made anew has a new one.
+    if (frameQuestion && frameQuestion->connection == c)
+        return;
+    frameQuestion = FrameQuestion{c};
     if (!c)
-        return {};
+        return;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     const xcb_atom_t request = internAtom(c, "_NET_REQUEST_FRAME_EXTENTS");
     if (!screen || !supportedByWm(c, screen->root, request))
-        return {};
+        return;
     // Asked for a window of our own that is never mapped: a plain top-level
     // window gets the frame of any normal, resizable window with all its
     // title bar buttons, as ours is. Asking for the form's window instead
@@ -502,16 +519,27 @@ QMargins newWindowFrame()
     xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&event));
     xcb_flush(c);
-    // The answer is a property on that window. Qt's event thread takes the
+    frameQuestion = FrameQuestion{c, probe, internAtom(c, "_NET_FRAME_EXTENTS")};
+}
+
+QMargins newWindowFrame()
+{
+    askNewWindowFrame();
+    const FrameQuestion question = *frameQuestion;
+    frameQuestion.reset();
+    xcb_connection_t* c = question.connection;
+    if (!c || !question.probe)
+        return {};
+    // The answer is a property on the probe. Qt's event thread takes the
     // events, so look at the property itself until it is there; window
-    // managers answer within a millisecond or two.
-    const xcb_atom_t extents = internAtom(c, "_NET_FRAME_EXTENTS");
+    // managers answer within a millisecond or two, mostly while the form
+    // was being built.
     using namespace std::chrono;
     const auto deadline = steady_clock::now() + milliseconds(250);
     std::optional<QMargins> answer;
-    while (!(answer = readFrameExtents(c, probe, extents)) && steady_clock::now() < deadline)
+    while (!(answer = readFrameExtents(c, question.probe, question.extents)) && steady_clock::now() < deadline)
         std::this_thread::sleep_for(milliseconds(1));
-    xcb_destroy_window(c, probe);
+    xcb_destroy_window(c, question.probe);
     xcb_flush(c);
     return answer.value_or(QMargins());
 }

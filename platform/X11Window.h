@@ -35,6 +35,8 @@ void setIconName(QWidget* window, const QString& name);
 // it before any window of ours is mapped. Null margins where there is no
 // window manager or it does not say.
 QMargins newWindowFrame();
+// Puts the question early, so that the answer is there when it is needed.
+void askNewWindowFrame();
 
 // Calls place with the frame (logical pixels) once the window manager has
 // framed the shown window; gives up after a second.
