@@ -6,48 +6,15 @@ E2E_NAME=${E2E_NAME:-$(basename "$0" .sh)}
 # CTest runs in the build tree: artefacts go there, never to the sources.
 E2E_OUT=${E2E_OUT:-"$PWD/e2e-output/$E2E_NAME"}
 mkdir -p "$E2E_OUT"
-E2E_PASSED=0
-E2E_FAILED=0
-E2E_PIDS=()
 TITLE="Kavrilent-Doverarar (V1.0)"
 SCREEN_W=$(xwininfo -root | awk '/^  Width:/ {print $2}')
 SCREEN_H=$(xwininfo -root | awk '/^  Height:/ {print $2}')
 
-pass() { E2E_PASSED=$((E2E_PASSED + 1)); echo "PASS: $1"; }
-
-# fail WHAT EXPECTED SEEN
-fail() {
-    E2E_FAILED=$((E2E_FAILED + 1))
-    echo "FAIL: $1"
-    echo "      expected: $2"
-    echo "      seen:     $3"
+source "$E2E_DIR/../checks.sh"
+# A failed check keeps a picture of the screen.
+on_fail() {
     local shot="$E2E_OUT/fail-$E2E_FAILED.png"
     import -window root "$shot" 2>/dev/null && echo "      screenshot: $shot"
-}
-
-# check WHAT EXPECTED SEEN: passes when both are equal.
-check() {
-    if [[ "$2" == "$3" ]]; then pass "$1"; else fail "$1" "$2" "$3"; fi
-}
-
-summary() {
-    echo "$E2E_PASSED passed, $E2E_FAILED failed"
-    ((E2E_FAILED == 0 && E2E_PASSED > 0))
-}
-
-kill_started() {
-    local pid
-    for pid in "${E2E_PIDS[@]}"; do kill -KILL "$pid" 2>/dev/null; done
-}
-trap kill_started EXIT
-
-# wait_until SECONDS COMMAND...: polls until COMMAND succeeds.
-wait_until() {
-    local deadline=$((SECONDS + $1)); shift
-    until "$@" >/dev/null 2>&1; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.05
-    done
 }
 
 # start_program [NAME=VALUE...]: starts the program with extra environment
@@ -153,18 +120,6 @@ click_client() {
     local x y w h
     read -r x y w h < <(client_geom "$1")
     click_at $((x + $2)) $((y + $3))
-}
-
-exited() { [[ ! -e /proc/$1 ]] || [[ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" == Z ]]; }
-running() { ! exited "$1"; }
-
-# wait_exit PID [SECONDS]: sets STATUS to the exit code, or "running".
-wait_exit() {
-    if wait_until "${2:-10}" exited "$1"; then
-        wait "$1"; STATUS=$?
-    else
-        STATUS=running
-    fi
 }
 
 # close_program PID: asks the window manager to close it and waits.

@@ -10,6 +10,7 @@ set -u
 script=$(realpath "$1")
 program=$(realpath "$2")
 shift 2
+args=("$@")
 here=$(cd "$(dirname "$0")" && pwd)
 screen=${E2E_SCREEN:-1280x1024}
 
@@ -49,7 +50,7 @@ export XDG_CACHE_HOME="$tmp/cache" XDG_DATA_HOME="$tmp/data"
 unset DISPLAY WAYLAND_DISPLAY SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
 
 # Xvfb picks a free display itself and writes its number to the pipe.
-Xvfb -displayfd 3 -screen 0 "${screen}x${E2E_DEPTH:-24}" -nolisten tcp 3>"$tmp/display" \
+Xvfb -displayfd 3 -screen 0 "${screen}x${E2E_DEPTH:-24}" -nolisten tcp -noreset 3>"$tmp/display" \
     >"$tmp/xvfb.log" 2>&1 &
 started+=($!)
 export XVFB_PID=$!
@@ -66,16 +67,18 @@ until xprop -root >/dev/null 2>&1; do
     ((SECONDS < deadline)) || die "Xvfb did not answer on $DISPLAY"
     sleep 0.05
 done
-# A server that held the same number and is still exiting can remove the
-# new server's socket; then everything after fails to connect. Start afresh.
+# A server that held the same number and is still exiting may take the
+# new server's place; then everything after fails to connect. Start afresh.
 sleep 0.2
-if ! xprop -root >/dev/null 2>&1 || [[ ! -S /tmp/.X11-unix/X${DISPLAY#:} ]]; then
-    retry=${E2E_X_RETRY:-0}
-    ((retry < 3)) || die "the X server on $DISPLAY became unreachable"
+# start_afresh WHY: everything stopped and started again, three times at most.
+start_afresh() {
+    local retry=${E2E_X_RETRY:-0}
+    ((retry < 3)) || die "$1"
     cleanup
     trap - EXIT
-    E2E_X_RETRY=$((retry + 1)) exec "$0" "$script" "$program" "$@"
-fi
+    E2E_X_RETRY=$((retry + 1)) exec "$0" "$script" "$program" "${args[@]}"
+}
+xprop -root >/dev/null 2>&1 || start_afresh "the X server on $DISPLAY became unreachable"
 
 # A session bus of its own, for the accessibility bus and Qt's services.
 bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --nosyslog) \
@@ -109,7 +112,11 @@ if ((${#wm_cmd[@]})); then
     started+=($!)
     deadline=$((SECONDS + 30))
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-        kill -0 "${started[-1]}" 2>/dev/null || die "$wm failed: $(cat "$tmp/wm.log")"
+        if ! kill -0 "${started[-1]}" 2>/dev/null; then
+            # The same race as above, met by the window manager.
+            xprop -root >/dev/null 2>&1 || start_afresh "$wm failed: $(cat "$tmp/wm.log")"
+            die "$wm failed: $(cat "$tmp/wm.log")"
+        fi
         ((SECONDS < deadline)) || die "$wm did not start managing windows"
         sleep 0.05
     done

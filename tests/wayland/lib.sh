@@ -1,43 +1,9 @@
 # Shared shell functions of the Wayland scripts; sourced under with-wayland.sh.
 set -u
 
-PASSED=0
-FAILED=0
-PIDS=()
 read -r -a AS_USER <<<"${AS_USER_CMD:-}"
-
-pass() { PASSED=$((PASSED + 1)); echo "PASS: $COMPOSITOR $MODE: $1"; }
-# fail WHAT EXPECTED SEEN
-fail() {
-    FAILED=$((FAILED + 1))
-    echo "FAIL: $COMPOSITOR $MODE: $1"
-    echo "      expected: $2"
-    echo "      seen:     $3"
-}
-check() { if [[ "$2" == "$3" ]]; then pass "$1"; else fail "$1" "$2" "$3"; fi; }
-summary() {
-    echo "$PASSED passed, $FAILED failed"
-    ((FAILED == 0 && PASSED > 0))
-}
-
-kill_started() { local pid; for pid in "${PIDS[@]}"; do kill -KILL "$pid" 2>/dev/null; done; }
-trap kill_started EXIT
-
-# wait_until SECONDS COMMAND...: polls until COMMAND succeeds.
-wait_until() {
-    local deadline=$((SECONDS + $1)); shift
-    until "$@" >/dev/null 2>&1; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.05
-    done
-}
-
-exited() { [[ ! -e /proc/$1 ]] || [[ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" == Z ]]; }
-running() { ! exited "$1"; }
-# wait_exit PID [SECONDS]: sets STATUS to the exit code, or "running".
-wait_exit() {
-    if wait_until "${2:-10}" exited "$1"; then wait "$1"; STATUS=$?; else STATUS=running; fi
-}
+CHECK_PREFIX="$COMPOSITOR $MODE: "
+source "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"
 
 # start_program NAME [VAR=VALUE...]: the program with the Wayland client
 # log on; sets PID and LOG (stderr).
@@ -46,7 +12,7 @@ start_program() {
     LOG=$OUT/$name.log
     "${AS_USER[@]}" env WAYLAND_DEBUG=client "$@" "$KAVRILENT" >"$OUT/$name.out" 2>"$LOG" &
     PID=$!
-    PIDS+=("$PID")
+    E2E_PIDS+=("$PID")
 }
 
 # stop_program PID: ends it for good.

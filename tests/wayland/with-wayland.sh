@@ -22,6 +22,7 @@ if [[ -z ${WITH_WAYLAND_NS:-} ]]; then
     mkdir -m 755 "$work/tests" "$work/bin" "$work/data"
     mkdir -m 777 "$work/out"
     cp "$here"/*.sh "$work/tests/"
+    cp "$here"/../checks.sh "$work/"
     cp "$program" "$work/bin/"
     cp "$here"/../../data/*.desktop "$work/data/"
     WITH_WAYLAND_NS=1 WITH_WAYLAND_OUT=$work/out unshare --mount --net --fork \
