@@ -286,6 +286,14 @@ private:
 
 void checkText(const String& text)
 {
+    // The whole text at once first: only a faulty one is gone through line
+    // by line, to name the line.
+    if (text.find('\0') == String::npos) {
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        const QString decoded = decoder(QByteArrayView(text.data(), qsizetype(text.size())));
+        if (!decoder.hasError())
+            return;
+    }
     int line = 1;
     size_t lineStart = 0;
     for (size_t i = 0; i <= text.size(); ++i) {

@@ -11,14 +11,27 @@
 
 namespace vcl {
 
+namespace {
+
+const RawImage* rawImage(const char* name)
+{
+    for (int i = 0; i < rawImageCount; ++i)
+        if (std::strcmp(rawImages[i].name, name) == 0)
+            return &rawImages[i];
+    return nullptr;
+}
+
+QPixmap pixmapOf(const RawImage& r)
+{
+    return QPixmap::fromImage(QImage(r.pixels, r.width, r.height, r.bytesPerLine, QImage::Format(r.format)));
+}
+
+} // namespace
+
 QPixmap builtinPixmap(const char* name)
 {
-    for (int i = 0; i < rawImageCount; ++i) {
-        const RawImage& r = rawImages[i];
-        if (std::strcmp(r.name, name) == 0)
-            return QPixmap::fromImage(QImage(r.pixels, r.width, r.height, r.bytesPerLine, QImage::Format(r.format)));
-    }
-    return {};
+    const RawImage* r = rawImage(name);
+    return r ? pixmapOf(*r) : QPixmap();
 }
 
 // Qt's key: the file's path, time and size, and the pixmap type. Were it to
@@ -49,6 +62,11 @@ void preloadStylePictures()
     QPixmap cached;
     if (!info.exists() || QPixmapCache::find(key, &cached))
         return;
+    // Qt's picture at build time; a Qt updated since may have another.
+    if (const RawImage* r = rawImage("fusion_groupbox"); r && r->fileSize == info.size()) {
+        QPixmapCache::insert(key, pixmapOf(*r));
+        return;
+    }
     QFile device(file);
     if (!device.open(QIODevice::ReadOnly))
         return;

@@ -13,6 +13,7 @@ struct RawImage
     const char* name;
     int width, height, bytesPerLine, format;
     const unsigned char* pixels;
+    long long fileSize; // of the file it was decoded from
 };
 extern const RawImage rawImages[];
 extern const int rawImageCount;
@@ -24,7 +25,8 @@ QPixmap builtinPixmap(const char* name);
 // The key under which QPixmap(fileName) caches the picture of that file.
 QString pixmapCacheKey(const QString& fileName);
 
-// Decodes the pictures the widget style draws from files, through the PNG
+// Caches the pictures the widget style draws from files, decoded at build
+// time, or where the file is no longer the one built from, through the PNG
 // reader alone: the first would otherwise look through every image plugin.
 void preloadStylePictures();
 

@@ -1,7 +1,8 @@
 // Build step: decodes pictures once, at build time, into a C++ table of
 // their pixels, so that the program shows them without an image decoder.
 //   rawimages OUTPUT.cpp NAME=FILE...
-#include <QGuiApplication>
+#include <QApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QSaveFile>
 
@@ -9,9 +10,10 @@
 
 int main(int argc, char* argv[])
 {
-    // No window system: decoding needs none.
+    // No window system: decoding needs none. A widgets application, so
+    // that the widget style's own pictures can be read too.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     if (argc < 3) {
         std::fprintf(stderr, "usage: rawimages OUTPUT.cpp NAME=FILE...\n");
         return 2;
@@ -44,7 +46,8 @@ int main(int argc, char* argv[])
         out += "\n};\n";
         table += "    {\"" + arg.left(eq) + "\", " + QByteArray::number(image.width()) + ", "
                  + QByteArray::number(image.height()) + ", " + QByteArray::number(image.bytesPerLine()) + ", "
-                 + QByteArray::number(int(image.format())) + ", " + id + "},\n";
+                 + QByteArray::number(int(image.format())) + ", " + id + ", "
+                 + QByteArray::number(QFileInfo(file).size()) + "},\n";
     }
     out += table + "};\nconst int rawImageCount = " + QByteArray::number(argc - 2) + ";\n\n} // namespace vcl\n";
     QSaveFile save(QString::fromLocal8Bit(argv[1]));
