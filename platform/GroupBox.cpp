@@ -1,9 +1,9 @@
 #include "GroupBox.h"
 
+#include "AccessibleText.h"
 #include "QtGraphics.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QGroupBox>
 
 namespace {
@@ -12,29 +12,13 @@ class GroupBoxWidget : public QGroupBox
 {
 };
 
-// Qt's role for a group box reaches screen readers as a plain panel. A titled
-// group of controls that the user fills in and reads is a form to them, which
-// Orca names on the way in and out.
-class GroupAccessible : public QAccessibleWidget
-{
-public:
-    explicit GroupAccessible(QGroupBox* w)
-        : QAccessibleWidget(w, QAccessible::Form)
-    {
-    }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return static_cast<QGroupBox*>(widget())->title();
-        return QAccessibleWidget::text(t);
-    }
-};
-
 QAccessibleInterface* groupAccessible(const QString&, QObject* object)
 {
+    // Qt's role for a group box reaches screen readers as a plain panel. A
+    // titled group of controls that the user fills in and reads is a form
+    // to them, which Orca names on the way in and out.
     if (auto* w = dynamic_cast<GroupBoxWidget*>(object))
-        return new GroupAccessible(w);
+        return new vcl::AccessibleText<QGroupBox, &QGroupBox::title>(w, QAccessible::Form);
     return nullptr;
 }
 

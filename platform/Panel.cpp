@@ -1,9 +1,9 @@
 #include "Panel.h"
 
+#include "AccessibleText.h"
 #include "QtGraphics.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QLabel>
 
 namespace {
@@ -14,30 +14,14 @@ class PanelWidget : public QLabel
 
 QLabel* panel(const TControl* c) { return static_cast<QLabel*>(c->Widget()); }
 
-// A panel with a caption and no controls in it is a banner over the window:
-// a heading to screen readers, which lets them find it as one.
-class HeadingAccessible : public QAccessibleWidget
-{
-public:
-    explicit HeadingAccessible(QLabel* w)
-        : QAccessibleWidget(w, QAccessible::Heading)
-    {
-    }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return static_cast<QLabel*>(widget())->text();
-        return QAccessibleWidget::text(t);
-    }
-};
-
 QAccessibleInterface* panelAccessible(const QString&, QObject* object)
 {
+    // A panel with a caption and no controls in it is a banner over the
+    // window: a heading to screen readers, which lets them find it as one.
     auto* w = dynamic_cast<PanelWidget*>(object);
     if (!w || w->text().isEmpty() || w->findChild<QWidget*>())
         return nullptr;
-    return new HeadingAccessible(w);
+    return new vcl::AccessibleText<QLabel, &QLabel::text>(w, QAccessible::Heading);
 }
 
 } // namespace
