@@ -81,13 +81,13 @@ IdleCost difference(const Usage& a, const Usage& b, double seconds)
 struct Client {
     explicit Client(Display& display)
         : d(display)
+        , windows(display)
     {
     }
 
     Display& d;
+    ClientWindows windows;
     xcb_window_t window = 0;
-    uint32_t clientBase = 0;
-    bool haveBase = false;
     double lastDraw = -1;
     // Called with each drawn rectangle of the client's window.
     std::function<void(const xcb_rectangle_t&)> onDraw;
@@ -97,14 +97,7 @@ struct Client {
         const uint8_t type = e->response_type & 0x7f;
         if (type == XCB_CREATE_NOTIFY) {
             const auto* ev = reinterpret_cast<xcb_create_notify_event_t*>(e);
-            const uint32_t base = ev->window & ~d.idMask;
-            if (ev->parent != d.root || base == d.ownBase || base == d.wmBase)
-                return;
-            if (!haveBase) {
-                haveBase = true;
-                clientBase = base;
-            }
-            if (base != clientBase)
+            if (!windows.isClients(*ev))
                 return;
             // Every drawing operation, with its rectangle. The client's first
             // windows are never shown: its window is the first one drawn.

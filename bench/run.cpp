@@ -21,8 +21,7 @@ RunResult runOnce(Display& d, Launcher& launcher, const std::vector<std::string>
     RunResult result;
     d.drain();
     std::map<xcb_window_t, xcb_damage_damage_t> windows;  // the client's top-level windows
-    bool haveBase = false;
-    uint32_t clientBase = 0;
+    ClientWindows clients(d);
     double firstDraw = -1;
     double lastDraw = -1;
     double closeSent = -1;
@@ -37,14 +36,7 @@ RunResult runOnce(Display& d, Launcher& launcher, const std::vector<std::string>
         const uint8_t type = e->response_type & 0x7f;
         if (type == XCB_CREATE_NOTIFY) {
             const auto* ev = reinterpret_cast<xcb_create_notify_event_t*>(e);
-            const uint32_t base = ev->window & ~d.idMask;
-            if (ev->parent != d.root || base == d.ownBase || base == d.wmBase)
-                return;
-            if (!haveBase) {
-                haveBase = true;
-                clientBase = base;
-            }
-            if (base != clientBase)
+            if (!clients.isClients(*ev))
                 return;
             // Damage on the client's own window: drawing by the window
             // manager into its frame does not count.

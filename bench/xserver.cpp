@@ -126,3 +126,15 @@ void Display::stop()
     }
 }
 
+
+bool ClientWindows::isClients(const xcb_create_notify_event_t& created)
+{
+    const uint32_t base = created.window & ~d.idMask;
+    if (created.parent != d.root || base == d.ownBase || base == d.wmBase)
+        return false;
+    if (!haveBase) {
+        haveBase = true;
+        clientBase = base;
+    }
+    return base == clientBase;
+}

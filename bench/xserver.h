@@ -31,3 +31,21 @@ struct Display {
     void drain();
     void stop();
 };
+
+// Tells the watched client's top-level windows from the window manager's
+// and the benchmark's own: the first new top-level window of any other
+// client decides whose windows count.
+class ClientWindows {
+public:
+    explicit ClientWindows(const Display& display)
+        : d(display)
+    {
+    }
+
+    bool isClients(const xcb_create_notify_event_t& created);
+
+private:
+    const Display& d;
+    bool haveBase = false;
+    uint32_t clientBase = 0;
+};
