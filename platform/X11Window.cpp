@@ -544,40 +544,20 @@ QMargins newWindowFrame()
     return answer.value_or(QMargins());
 }
 
-void whenFramed(QWidget* window, std::function<void(QMargins)> place)
-{
-    if (!window || !isXcb())
-        return;
-    // Qt learns the frame from the window tree or _NET_FRAME_EXTENTS once
-    // the window manager has reparented the window.
-    auto* timer = new QTimer(window);
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [window, timer, place = std::move(place), tries = 50]() mutable {
-        const QWindow* handle = window->windowHandle();
-        const QMargins frame = handle && window->isVisible() ? handle->frameMargins() : QMargins();
-        if (!frame.isNull())
-            place(frame);
-        if (!frame.isNull() || --tries <= 0)
-            timer->deleteLater();
-        else
-            timer->start();
-    });
-    timer->setSingleShot(true);
-    timer->start();
-}
 
 namespace {
 
-// Waits for the window to show in the normal state (neither minimised,
-// maximised nor full screen) with a frame that has stopped changing: a
-// window manager may frame a window started maximised or minimised anew
-// when it is first restored.
-class FirstNormal : public QObject
+// Waits for the window to be shown with a frame that has stopped changing,
+// and, where asked, in the normal state (neither minimised, maximised nor
+// full screen): a window manager may frame a window started maximised or
+// minimised anew when it is first restored.
+class FrameWatch : public QObject
 {
 public:
-    FirstNormal(QWidget* window, std::function<void(QMargins)> place)
+    FrameWatch(QWidget* window, bool normalOnly, std::function<void(QMargins)> place)
         : QObject(window)
         , m_window(window)
+        , m_normalOnly(normalOnly)
         , m_place(std::move(place))
     {
         m_poll.setInterval(20);
@@ -605,16 +585,17 @@ protected:
     }
 
 private:
-    bool normal() const
+    bool ready() const
     {
         return m_window->isVisible()
-            && !(m_window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+            && (!m_normalOnly
+                || !(m_window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)));
     }
 
     void poll()
     {
         const QWindow* handle = m_window->windowHandle();
-        if (!normal() || !handle) {
+        if (!ready() || !handle) {
             m_last = QMargins();
             return;
         }
@@ -632,6 +613,7 @@ private:
     }
 
     QWidget* m_window;
+    bool m_normalOnly;
     std::function<void(QMargins)> m_place;
     QTimer m_poll;
     QMargins m_last;
@@ -640,10 +622,16 @@ private:
 
 } // namespace
 
+void whenFramed(QWidget* window, std::function<void(QMargins)> place)
+{
+    if (window && isXcb())
+        new FrameWatch(window, false, std::move(place));
+}
+
 void whenFirstNormal(QWidget* window, std::function<void(QMargins)> place)
 {
     if (window && isXcb())
-        new FirstNormal(window, std::move(place));
+        new FrameWatch(window, true, std::move(place));
 }
 
 void showMinimized(QWidget* window)

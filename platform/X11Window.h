@@ -38,8 +38,8 @@ QMargins newWindowFrame();
 // Puts the question early, so that the answer is there when it is needed.
 void askNewWindowFrame();
 
-// Calls place with the frame (logical pixels) once the window manager has
-// framed the shown window; gives up after a second.
+// Calls place with the frame (logical pixels) once, when the window manager
+// has framed the shown window and the frame has stopped changing.
 void whenFramed(QWidget* window, std::function<void(QMargins)> place);
 
 // Calls place with the frame (logical pixels) once, when the window first
