@@ -189,8 +189,10 @@ public:
 
     static WindowHelper* of(QWidget* window)
     {
-        if (auto* h = window->findChild<WindowHelper*>(QStringLiteral("vcl_x11_window"),
-                                                        Qt::FindDirectChildrenOnly))
+        // Found by name: the class has no meta-object, which Qt 6.8's typed
+        // findChild requires.
+        if (auto* h = dynamic_cast<WindowHelper*>(window->findChild<QObject*>(
+                QStringLiteral("vcl_x11_window"), Qt::FindDirectChildrenOnly)))
             return h;
         return new WindowHelper(window);
     }
