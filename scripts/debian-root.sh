@@ -6,6 +6,8 @@
 #   scripts/debian-root.sh trixie                 # the suite on Debian 13
 #   scripts/debian-root.sh forky ./run.sh         # any command of the tree
 #   KEEP_ROOT=1 scripts/debian-root.sh trixie bash   # keep the root afterwards
+#   KAVRILENT_ROOT_DIR=/var/tmp/t13 KEEP_ROOT=1 scripts/debian-root.sh trixie ...
+#                    # reuses that root if it is there: packages and build stay
 #
 # The minbase root is made once and kept as a tarball in $KAVRILENT_ROOTS
 # (default /var/cache/kavrilent-roots); every run unpacks it afresh, so each
@@ -46,6 +48,7 @@ if [ ! -f "$pristine" ]; then
 fi
 
 work=${KAVRILENT_ROOT_DIR:-$(mktemp -d "${TMPDIR:-/var/tmp}/kavrilent-$release.XXXXXX")}
+mkdir -p "$work"
 mounted=()
 cleanup() {
     local i
@@ -66,7 +69,7 @@ mount_in() { # mount_in TARGET ARGS...
     mounted+=("$target")
 }
 
-tar -C "$work" -xf "$pristine"
+[ -f "$work/etc/debian_version" ] || tar -C "$work" -xf "$pristine"
 # The root is a mount point of its own, as / is on a real machine: the
 # tests' mount namespaces need that.
 mount_in "$work" --bind "$work"
