@@ -12,6 +12,18 @@ namespace vcl {
 
 namespace {
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+
+// Qt 6.8 has the announcement that screen readers speak as it comes,
+// whatever has the focus.
+void say(QWidget* window, const QString& message)
+{
+    QAccessibleAnnouncementEvent event(window, message);
+    QAccessible::updateAccessibility(&event);
+}
+
+#else
+
 // Orca drops the text changes of a control without focus, Qt has no
 // announcement event before 6.8, and Qt 6.4 sends a changed name or
 // description without its text, which Orca cannot speak. What Orca speaks
@@ -39,6 +51,21 @@ QAccessibleInterface* notificationAccessible(const QString&, QObject* object)
     return nullptr;
 }
 
+void say(QWidget* window, const QString& message)
+{
+    static const bool factoryInstalled = (QAccessible::installFactory(notificationAccessible), true);
+    Q_UNUSED(factoryInstalled);
+    // A new one each time: Qt 6.4 reports a changed name without the name,
+    // and the screen reader's cache would keep an empty one.
+    static QPointer<Notification> shown;
+    delete shown;
+    shown = new Notification(window);
+    shown->setAccessibleName(message);
+    shown->show();
+}
+
+#endif
+
 class Announcer
 {
 public:
@@ -59,22 +86,12 @@ private:
         const QString message = m_pending.join(QLatin1String(", "));
         m_pending.clear();
         m_posted = false;
-        QWidget* window = QApplication::activeWindow();
-        if (!window)
-            return;
-        static const bool factoryInstalled = (QAccessible::installFactory(notificationAccessible), true);
-        Q_UNUSED(factoryInstalled);
-        // A new one each time: Qt 6.4 reports a changed name without the
-        // name, and the screen reader's cache would keep an empty one.
-        delete m_shown;
-        m_shown = new Notification(window);
-        m_shown->setAccessibleName(message);
-        m_shown->show();
+        if (QWidget* window = QApplication::activeWindow())
+            say(window, message);
     }
 
     QStringList m_pending;
     bool m_posted = false;
-    QPointer<Notification> m_shown;
 };
 
 } // namespace

@@ -110,6 +110,10 @@ int MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, i
     label->setObjectName(QStringLiteral("MessageText"));
     label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Selectable, yet no stop for the keyboard: screen readers read a text
+    // that can take the focus as a control, not as the dialog's message
+    // (Orca 51 leaves it out of the dialog altogether).
+    label->setFocusPolicy(Qt::NoFocus);
     int widest = 0;
     for (const QString& line : text.split(QLatin1Char('\n')))
         widest = std::max(widest, vcl::textWidth(label->font(), line));

@@ -1,5 +1,6 @@
 #include "Form.h"
 
+#include "Announce.h"
 #include "Application.h"
 #include "BitBtn.h"
 #include "FormReader.h"
@@ -32,6 +33,23 @@ public:
     TForm* Form() const { return FForm; }
 
 protected:
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    bool event(QEvent* event) override
+    {
+        // Orca 43 reads the window's description when it becomes active and
+        // knows no announcements; Orca 48 and later read its title alone.
+        // Announced once, where Qt can announce, the task is heard once by
+        // either.
+        if (event->type() == QEvent::WindowActivate && !FTaskAnnounced && QAccessible::isActive()) {
+            FTaskAnnounced = true;
+            if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(this))
+                if (const QString task = iface->text(QAccessible::Description); !task.isEmpty())
+                    vcl::announce(task);
+        }
+        return QWidget::event(event);
+    }
+#endif
+
     void keyPressEvent(QKeyEvent* event) override
     {
         // Esc with no Shift, Ctrl or Alt clicks the cancel button. Keys reach
@@ -59,6 +77,9 @@ protected:
 
 private:
     TForm* FForm;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    bool FTaskAnnounced = false;
+#endif
 };
 
 namespace {

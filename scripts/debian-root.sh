@@ -38,7 +38,11 @@ if [ ! -f "$pristine" ]; then
     mkdir -p "$cache"
     staging=$(mktemp -d "$cache/.make-$release.XXXXXX")
     echo "Making a pristine $release root from $(mirror) ..." >&2
-    debootstrap --variant=minbase "$release" "$staging" "$(mirror)" >&2
+    # A debootstrap older than the release has no script of its name; the
+    # releases since have all been made the way sid is.
+    script=()
+    [ -e "/usr/share/debootstrap/scripts/$release" ] || script=(/usr/share/debootstrap/scripts/sid)
+    debootstrap --variant=minbase "$release" "$staging" "$(mirror)" "${script[@]}" >&2
     # A frozen snapshot's Release file may be past its date (testing here).
     echo 'Acquire::Check-Valid-Until "false";' >"$staging/etc/apt/apt.conf.d/80kavrilent-snapshot"
     rm -rf "$staging"/var/cache/apt/archives/*.deb "$staging"/var/lib/apt/lists/*

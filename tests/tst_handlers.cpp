@@ -45,6 +45,7 @@ struct DialogSeen
     bool mainWindowBlocked = false;
     QString accessibleName;
     QString accessibleDescription;
+    bool textFocusable = true;
 };
 
 DialogSeen inspect(QDialog* d, QWidget* mainWindow)
@@ -75,6 +76,8 @@ DialogSeen inspect(QDialog* d, QWidget* mainWindow)
         seen.accessibleName = iface->text(QAccessible::Name);
         seen.accessibleDescription = iface->text(QAccessible::Description);
     }
+    if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(d->findChild<QLabel*>("MessageText")))
+        seen.textFocusable = iface->state().focusable;
     return seen;
 }
 
@@ -206,6 +209,8 @@ void tst_Handlers::informationDialog()
         // repeating it would be read twice.
         QCOMPARE(seen.accessibleName, QStringLiteral("Informationen"));
         QCOMPARE(seen.accessibleDescription, QString());
+        // A text that can take the focus is not read as the dialog's message.
+        QVERIFY(!seen.textFocusable);
         QCOMPARE(seen.buttons, QStringList({"OK"}));
         QCOMPARE(seen.defaultButton, QStringLiteral("OK"));
         QVERIFY(seen.buttonCentred);
