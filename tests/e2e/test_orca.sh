@@ -74,14 +74,17 @@ ORCA=$!
 E2E_PIDS+=($ORCA)
 disown $ORCA
 
-# What Orca said after line MARK of its debug log, one message a line.
+# What Orca said after line MARK of its debug log, one message a line. A
+# message may run over several lines; it ends where its voice begins ("' {"
+# in Orca 43 and 48, "'{" in Orca 51, which then breaks the voice over lines
+# of its own).
 spoken_since() {
     tail -n +"$(($1 + 1))" "$ORCA_LOG" 2>/dev/null | awk '
-        function put(t) { sub(/'"'"' *\{.*\}$/, "", t); print t; open_ = 0 }
+        function put(t) { sub(/'"'"' *\{.*$/, "", t); print t; open_ = 0 }
         open_ { line = $0; sub(/^ +/, "", line); text = text " " line
-                if ($0 ~ /'"'"' *\{.*\}$/) put(text); next }
+                if ($0 ~ /'"'"' *\{/) put(text); next }
         /^[0-9:.]+ - SPEECH OUTPUT: '"'"'/ { text = $0; sub(/^[^'"'"']*'"'"'/, "", text)
-                if ($0 ~ /'"'"' *\{.*\}$/) put(text); else open_ = 1 }'
+                if ($0 ~ /'"'"' *\{/) put(text); else open_ = 1 }'
 }
 # said_all MARK WORDS: every ';'-separated part of WORDS was said since MARK.
 said_all() {
