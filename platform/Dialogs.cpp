@@ -100,6 +100,9 @@ int MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, i
     const QString text = vcl::qs(Msg).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
 
+    // The system's icon is the one this Qt's style draws, at its size: Qt
+    // 6.4 has a 32-pixel picture for its 48-pixel message icon, Qt 6.8 a
+    // flat one drawn at 48. The dialog is laid out around it.
     auto* icon = new QLabel(&dialog);
     icon->setObjectName(QStringLiteral("MessageIcon"));
     const int iconSize = dialog.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &dialog);

@@ -5,6 +5,7 @@
 
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/QtGraphics.h"
 
 #include <QAccessible>
 #include <QCloseEvent>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QtTest>
 #include <QWindow>
 
@@ -99,6 +101,7 @@ private Q_SLOTS:
     void dismissDialog();
     void dialogWrapsOnlyLongLines_data();
     void dialogWrapsOnlyLongLines();
+    void dialogLaidOutFromText();
     void dialogOwnerGoesFirst();
     void close_data();
     void close();
@@ -298,6 +301,46 @@ void tst_Handlers::dialogWrapsOnlyLongLines()
         QCOMPARE(labelWidth, halfScreen);
     else
         QVERIFY(labelWidth >= widest && widest <= halfScreen);
+}
+
+// The information dialog is as wide and high as its text, the system's icon
+// beside it and the button below make it, and no wider: the style decides
+// the icon and the margins, nothing else adds room.
+void tst_Handlers::dialogLaidOutFromText()
+{
+    auto form = showMainWindow();
+    QSize dialogSize, iconSize, textSize;
+    QRect iconAt, textAt, buttonAt;
+    QMargins margins;
+    int widest = 0, styleIcon = 0;
+    whenDialogOpens([&](QDialog* d) {
+        auto* icon = d->findChild<QLabel*>("MessageIcon");
+        auto* text = d->findChild<QLabel*>("MessageText");
+        dialogSize = d->size();
+        iconSize = icon->pixmap().deviceIndependentSize().toSize();
+        styleIcon = d->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, d);
+        iconAt = icon->geometry();
+        textAt = text->geometry();
+        buttonAt = d->findChild<QPushButton*>()->geometry();
+        margins = d->layout()->contentsMargins();
+        for (const QString& line : text->text().split('\n'))
+            widest = std::max(widest, vcl::textWidth(text->font(), line));
+        d->accept();
+    });
+    form->BitBtnInformationClick(nullptr);
+    qInfo("dialog %dx%d: icon %dx%d (style's %d), text %dx%d, margins %d,%d,%d,%d", dialogSize.width(),
+          dialogSize.height(), iconSize.width(), iconSize.height(), styleIcon, textAt.width(), textAt.height(),
+          margins.left(), margins.top(), margins.right(), margins.bottom());
+    QVERIFY(!iconSize.isEmpty() && iconSize.width() <= styleIcon);
+    QCOMPARE(iconAt.width(), iconSize.width());
+    // A line wider than half the screen wraps there.
+    const int room = std::min(widest, QGuiApplication::primaryScreen()->geometry().width() / 2);
+    QVERIFY2(textAt.width() >= room && textAt.width() <= room + 2, qPrintable(QString::number(room)));
+    QCOMPARE(iconAt.left(), margins.left());
+    QCOMPARE(textAt.left(), iconAt.right() + 1 + 16);
+    QCOMPARE(dialogSize.width(), textAt.right() + 1 + margins.right());
+    QCOMPARE(buttonAt.top(), std::max(iconAt.bottom(), textAt.bottom()) + 1 + 16);
+    QCOMPARE(dialogSize.height(), buttonAt.bottom() + 1 + margins.bottom());
 }
 
 // The owner of an open dialog is deleted (its children with it): the dialog

@@ -84,6 +84,8 @@ private Q_SLOTS:
     void enter();
     void accelerators();
     void buttonGlyphs();
+    void groupFrames_data();
+    void groupFrames();
     void accessibility_data();
     void accessibility();
     void windowLabelledByHeading();
@@ -533,6 +535,56 @@ void tst_MainWindow::buttonGlyphs()
         QVERIFY(!button->isDefault());
         QVERIFY(!button->autoDefault());
     }
+}
+
+void tst_MainWindow::groupFrames_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char* n : {"GrpBoxFor", "GrpBoxRepeat", "GrpBoxWhile"})
+        QTest::newRow(n) << n;
+}
+
+// Each group's frame, as drawn, takes up the group's designed rectangle: its
+// sides and bottom at the rectangle's edges, its top below the title's top
+// and above the first control inside. Where between, through the title or
+// under it, is the style's.
+void tst_MainWindow::groupFrames()
+{
+    QFETCH(QString, name);
+    auto form = showMainWindow();
+    auto* box = qobject_cast<QGroupBox*>(widget(*form, name));
+    QVERIFY(box);
+    const QImage image = box->grab().toImage();
+    const double dpr = image.devicePixelRatio();
+    const int w = image.width(), h = image.height();
+    const QRgb background = box->palette().color(QPalette::Window).rgb();
+    // The share of the pixels along a line that are not background.
+    auto drawn = [&](int x0, int y0, int dx, int dy, int n) {
+        int count = 0;
+        for (int i = 0; i < n; ++i)
+            count += image.pixel(x0 + i * dx, y0 + i * dy) != background;
+        return double(count) / n;
+    };
+    const int slack = int(std::ceil(dpr));
+    // Sides along the lower half, bottom along the middle half: nothing
+    // inside the group runs there.
+    auto column = [&](int x) { return drawn(x, h / 2, 0, 1, h / 2 - 2 * slack) > 0.9; };
+    auto row = [&](int y, int from, int to) { return drawn(from, y, 1, 0, to - from) > 0.9; };
+    int left = 0, right = w - 1, bottom = h - 1, top = 0;
+    while (left < w / 4 && !column(left))
+        ++left;
+    while (right > 3 * w / 4 && !column(right))
+        --right;
+    while (bottom > h / 2 && !row(bottom, w / 4, 3 * w / 4))
+        --bottom;
+    // The top right of the title, as far as the right side.
+    const int titleEnd = int(std::ceil((8 + vcl::textWidth(box->font(), box->title())) * dpr)) + 2 * slack;
+    while (top < h / 2 && !row(top, titleEnd, right - 2 * slack))
+        ++top;
+    const QString seen = QStringLiteral("frame %1..%2 x %3..%4 in %5x%6").arg(left).arg(right).arg(top).arg(bottom).arg(w).arg(h);
+    QVERIFY2(left <= slack && right >= w - 1 - slack && bottom >= h - 1 - slack, qPrintable(seen));
+    const int firstInside = int(std::floor(control(*form, "Lbl" + name.mid(6) + "1")->Widget()->y() * dpr));
+    QVERIFY2(top > 0 && top < firstInside, qPrintable(seen));
 }
 
 void tst_MainWindow::accessibility_data()
