@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTextBlock>
 #include <QtTest>
 
@@ -60,6 +61,7 @@ private Q_SLOTS:
     void captions();
     void places_data();
     void places();
+    void bitmapFace();
 };
 
 void tst_TextExtent::initTestCase()
@@ -205,6 +207,26 @@ void tst_TextExtent::places()
         QWidget* next = control(*form, below)->Widget();
         const int limit = next == control(*form, name)->Widget()->parentWidget() ? next->height() : next->y();
         QVERIFY2(g.bottom() < limit, qPrintable(seen + QStringLiteral(", %1 at %2").arg(below).arg(limit)));
+    }
+}
+
+// Where the bitmap face is installed, the regular texts of the designed
+// heights are drawn in it; where it is not, the stand-ins above hold the
+// extents. Found as the program finds it, like any installed data file.
+void tst_TextExtent::bitmapFace()
+{
+    const QString file = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                                QStringLiteral("wine/fonts/ms_sans_serif.ttf"));
+    if (file.isEmpty())
+        QSKIP("no bitmap MS Sans Serif here (fonts-wine): the window is drawn in the stand-in faces");
+    if (!qFuzzyCompare(qGuiApp->devicePixelRatio(), 1.0) || QGuiApplication::primaryScreen()->depth() == 16)
+        QSKIP("the bitmap face serves one device pixel per pixel at a depth other than 16 bits only");
+    auto form = showMainWindow();
+    for (const char* name : {"LblProblemstellung", "LblFor1", "LblWhile3", "BitBtnAbbrechen"}) {
+        TControl* c = control(*form, name);
+        if (c->Font().PixelHeight != 11 && c->Font().PixelHeight != 12)
+            QSKIP("the texts are scaled: the bitmap face has no such sizes");
+        QCOMPARE(QFontInfo(c->Widget()->font()).family(), QStringLiteral("MS Sans Serif"));
     }
 }
 
