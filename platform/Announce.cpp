@@ -104,4 +104,12 @@ void announce(const QString& message)
     announcer.add(message);
 }
 
+void announceNow(const QString& message)
+{
+    if (!QAccessible::isActive() || !qApp)
+        return;
+    if (QWidget* window = QApplication::activeWindow())
+        say(window, message);
+}
+
 } // namespace vcl

@@ -9,4 +9,9 @@ namespace vcl {
 // screen reader listens.
 void announce(const QString& message);
 
+// The same, told at once rather than with the other changes of this turn of
+// the event loop: before the focus that a window becoming active goes on to
+// give its control.
+void announceNow(const QString& message);
+
 } // namespace vcl

@@ -40,13 +40,14 @@ protected:
         // knows no announcements; Orca 48 and later read its title alone.
         // Announced once, where Qt can announce, the task is heard once by
         // either.
+        const bool done = QWidget::event(event);
         if (event->type() == QEvent::WindowActivate && !FTaskAnnounced && QAccessible::isActive()) {
             FTaskAnnounced = true;
             if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(this))
                 if (const QString task = iface->text(QAccessible::Description); !task.isEmpty())
-                    vcl::announce(task);
+                    vcl::announceNow(task);
         }
-        return QWidget::event(event);
+        return done;
     }
 #endif
 
