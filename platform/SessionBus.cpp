@@ -20,16 +20,6 @@ bool userBusExists()
     return ::stat((runtime + "/bus").constData(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == ::getuid();
 }
 
-QByteArray machineId()
-{
-    for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
-        QFile file(QString::fromLatin1(path));
-        if (file.open(QIODevice::ReadOnly))
-            return file.readLine().trimmed();
-    }
-    return {};
-}
-
 // A bus that dbus-launch already started for this local display leaves
 // its address in a file named after the machine and the display number.
 QByteArray autolaunchedBus()
@@ -39,7 +29,7 @@ QByteArray autolaunchedBus()
         return {};
     QByteArray number = display.mid(1);
     number.truncate(number.indexOf('.') < 0 ? number.size() : number.indexOf('.'));
-    const QByteArray id = machineId();
+    const QByteArray id = vcl::machineId();
     if (number.isEmpty() || id.isEmpty())
         return {};
     QFile file(QDir::homePath() + QStringLiteral("/.dbus/session-bus/") + QString::fromLatin1(id + '-' + number));
@@ -61,6 +51,16 @@ QByteArray autolaunchedBus()
 } // namespace
 
 namespace vcl {
+
+QByteArray machineId()
+{
+    for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+        QFile file(QString::fromLatin1(path));
+        if (file.open(QIODevice::ReadOnly))
+            return file.readLine().trimmed();
+    }
+    return {};
+}
 
 void avoidSessionBusAutolaunch()
 {
