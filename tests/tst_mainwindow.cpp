@@ -289,7 +289,8 @@ void tst_MainWindow::publishedMembers()
     QFile file(QStringLiteral(":/uKavrilent1.dfm"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
-    const vcl::FormObject root = vcl::parseFormDefinition(String(text.constData(), size_t(text.size())), "uKavrilent1.dfm");
+    const vcl::FormObject root =
+        vcl::parseFormDefinition(String(text.constData(), size_t(text.size())), "uKavrilent1.dfm");
     QMap<QString, Defined> defined;
     std::function<void(const vcl::FormObject&)> collect = [&](const vcl::FormObject& parent) {
         for (const vcl::FormObject& child : parent.children) {
@@ -308,7 +309,8 @@ void tst_MainWindow::publishedMembers()
         QString className;
     };
     // Name and member from one token, so that this table cannot mix them up.
-#define MEMBER(n) Member{QStringLiteral(#n), form->n, QString::fromLatin1(std::remove_pointer_t<decltype(form->n)>::ClassName)}
+#define MEMBER(n) \
+    Member{QStringLiteral(#n), form->n, QString::fromLatin1(std::remove_pointer_t<decltype(form->n)>::ClassName)}
     const Member members[] = {
         MEMBER(PnlUeberschrift), MEMBER(GrpBoxFor), MEMBER(MemFor1), MEMBER(MemFor2), MEMBER(BitBtnFor),
         MEMBER(LblFor3), MEMBER(EdtFor), MEMBER(LblFor1), MEMBER(LblFor2), MEMBER(GrpBoxRepeat),
