@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+#include <cctype>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,10 +57,15 @@ namespace vcl {
 
 QByteArray machineId()
 {
-    for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+    // In libdbus's order, which names dbus-launch's files: its own copy
+    // first, then the system's; a file that holds no id is passed over.
+    for (const char* path : {"/var/lib/dbus/machine-id", "/etc/machine-id"}) {
         QFile file(QString::fromLatin1(path));
-        if (file.open(QIODevice::ReadOnly))
-            return file.readLine().trimmed();
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray id = file.readAll().trimmed();
+        if (id.size() == 32 && std::all_of(id.begin(), id.end(), [](char c) { return std::isxdigit(uchar(c)); }))
+            return id;
     }
     return {};
 }
