@@ -59,6 +59,7 @@ QByteArray machineId()
 {
     // In libdbus's order, which names dbus-launch's files: its own copy
     // first, then the system's; a file that holds no id is passed over.
+    // QSysInfo::machineUniqueId() stops at an empty first file.
     for (const char* path : {"/var/lib/dbus/machine-id", "/etc/machine-id"}) {
         QFile file(QString::fromLatin1(path));
         if (!file.open(QIODevice::ReadOnly))
