@@ -170,7 +170,8 @@ int MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, i
 
     // Centred on the screen, placed before it is shown so that Qt does not
     // move it over its owner instead. The frame is not known yet: the client
-    // area is what is centred, as with the main window.
+    // area is centred on the whole screen. (The main window centres its frame
+    // on the work area, see TForm::Show.)
     grid->activate();
     dialog.adjustSize();
     if (screen) {

@@ -7,7 +7,6 @@ enum class TPosition { poDesigned, poScreenCenter };
 enum class TShowState { Normal, Maximized, Minimized };
 
 class TBitBtn;
-struct TFormDefinition;
 
 // A top-level window built from a form definition.
 class TForm : public TControl

@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+#include <cctype>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,16 +23,6 @@ bool userBusExists()
     return ::stat((runtime + "/bus").constData(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == ::getuid();
 }
 
-QByteArray machineId()
-{
-    for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
-        QFile file(QString::fromLatin1(path));
-        if (file.open(QIODevice::ReadOnly))
-            return file.readLine().trimmed();
-    }
-    return {};
-}
-
 // A bus that dbus-launch already started for this local display leaves
 // its address in a file named after the machine and the display number.
 QByteArray autolaunchedBus()
@@ -39,7 +32,7 @@ QByteArray autolaunchedBus()
         return {};
     QByteArray number = display.mid(1);
     number.truncate(number.indexOf('.') < 0 ? number.size() : number.indexOf('.'));
-    const QByteArray id = machineId();
+    const QByteArray id = vcl::machineId();
     if (number.isEmpty() || id.isEmpty())
         return {};
     QFile file(QDir::homePath() + QStringLiteral("/.dbus/session-bus/") + QString::fromLatin1(id + '-' + number));
@@ -61,6 +54,22 @@ QByteArray autolaunchedBus()
 } // namespace
 
 namespace vcl {
+
+QByteArray machineId()
+{
+    // In libdbus's order, which names dbus-launch's files: its own copy
+    // first, then the system's; a file that holds no id is passed over.
+    // QSysInfo::machineUniqueId() stops at an empty first file.
+    for (const char* path : {"/var/lib/dbus/machine-id", "/etc/machine-id"}) {
+        QFile file(QString::fromLatin1(path));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray id = file.readAll().trimmed();
+        if (id.size() == 32 && std::all_of(id.begin(), id.end(), [](char c) { return std::isxdigit(uchar(c)); }))
+            return id;
+    }
+    return {};
+}
 
 void avoidSessionBusAutolaunch()
 {

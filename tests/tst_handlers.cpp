@@ -171,11 +171,35 @@ void tst_Handlers::clear()
     QVERIFY(!QApplication::activeModalWidget());
 }
 
+// The information message as the dialog shows it: ten lines, broken where
+// the text has its carriage returns, the first the window's caption; a line
+// wider than half the screen wrapped between words, the others not, and
+// nothing cut off.
 void tst_Handlers::informationText()
 {
-    const QStringList lines = QString::fromUtf8(InformationText).split('\r');
-    QCOMPARE(lines.size(), 10);
+    // The program hands the text over as the layer takes it: lines separated
+    // by single carriage returns.
+    QCOMPARE(QString::fromUtf8(InformationText).count('\r'), 9);
     QVERIFY(!QString::fromUtf8(InformationText).contains('\n'));
+
+    auto form = showMainWindow();
+    const int halfScreen = form->Widget()->screen()->geometry().width() / 2;
+    QString shown;
+    QFont font;
+    QRect room;
+    whenDialogOpens([&](QDialog* d) {
+        if (auto* label = d->findChild<QLabel*>("MessageText")) {
+            shown = label->text();
+            font = label->font();
+            room = label->contentsRect();
+        }
+        d->accept();
+    });
+    QTest::mouseClick(form->BitBtnInformation->Widget(), Qt::LeftButton);
+
+    const QStringList lines = shown.split('\n');
+    QCOMPARE(lines.size(), 10);
+    QCOMPARE(lines[0], form->Widget()->windowTitle());
     QCOMPARE(lines[0], QStringLiteral("Kavrilent-Doverarar (V1.0)"));
     QCOMPARE(lines[1], QStringLiteral("Demonstrationsprogramm zur For-, Repeat- und While-Schleife im Doverarar."));
     for (int empty : {2, 4, 5, 6, 7, 8})
@@ -183,6 +207,21 @@ void tst_Handlers::informationText()
     QVERIFY(QRegularExpression(QStringLiteral("^[^,]+, \\d{4}$")).match(lines[3]).hasMatch());
     QVERIFY(lines[9].startsWith(QStringLiteral("Kontakt: ")));
     QVERIFY(lines[9].endsWith(QStringLiteral("@example.org")));
+
+    const QFontMetrics metrics(font);
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+    const QRect column(0, 0, room.width(), 1 << 20);
+    for (const QString& line : lines) {
+        const int rows = metrics.boundingRect(column, flags, line.isEmpty() ? QStringLiteral(" ") : line).height()
+                         / metrics.lineSpacing();
+        QVERIFY2((rows > 1) == (metrics.horizontalAdvance(line) > halfScreen), qPrintable(line));
+        for (const QString& word : line.split(' '))
+            QVERIFY2(metrics.horizontalAdvance(word) <= room.width(), qPrintable(word));
+    }
+    const QRect needed = metrics.boundingRect(column, flags, shown);
+    QVERIFY2(needed.width() <= room.width() && needed.height() <= room.height(),
+             qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(needed.width()).arg(needed.height())
+                            .arg(room.width()).arg(room.height())));
 }
 
 void tst_Handlers::informationDialog()

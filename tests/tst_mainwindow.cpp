@@ -4,10 +4,12 @@
 
 #include "FormFixture.h"
 
+#include "platform/FormReader.h"
 #include "platform/QtGraphics.h"
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QFile>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -15,6 +17,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
+
+#include <functional>
+#include <type_traits>
 
 namespace {
 
@@ -69,7 +74,8 @@ private Q_SLOTS:
     void controls_data();
     void controls();
     void controlJoiningShownForm();
-    void memberOrder();
+    void publishedMembers();
+    void creationOrder();
     void memoLines_data();
     void memoLines();
     void textFieldsCannotChange_data();
@@ -271,26 +277,68 @@ void tst_MainWindow::controlJoiningShownForm()
     QVERIFY(label->Widget()->isVisible());
 }
 
-void tst_MainWindow::memberOrder()
+// Every member holds the control of its own name, of the class and under the
+// parent the form definition gives; a name bound to another member in the
+// class's published table, or a control parented elsewhere than its widget,
+// shows here.
+void tst_MainWindow::publishedMembers()
 {
-    // The class declares its 29 controls in this order; the table it
-    // publishes lists them the same way.
-    const QStringList order = {
-        "PnlUeberschrift", "GrpBoxFor", "MemFor1", "MemFor2", "BitBtnFor", "LblFor3", "EdtFor", "LblFor1",
-        "LblFor2", "GrpBoxRepeat", "LblRepeat1", "MemRepeat1", "MemRepeat2", "LblRepeat2", "BitBtnRepeat",
-        "LblRepeat3", "EdtRepeat", "GrpBoxWhile", "LblWhile1", "LblWhile2", "LblWhile3", "MemWhile1",
-        "MemWhile2", "BitBtnWhile", "EdtWhile", "BitBtnInformation", "BitBtnSchliessen", "BitBtnAbbrechen",
-        "LblProblemstellung"};
-    QStringList published;
-    for (const TPublishedField& f : TForm1::Published.Fields)
-        published << QString::fromStdString(f.Name);
-    QCOMPARE(published, order);
-    QStringList handlers;
-    for (const TPublishedMethod& m : TForm1::Published.Methods)
-        handlers << QString::fromStdString(m.Name);
-    QCOMPARE(handlers, QStringList({"BitBtnForClick", "BitBtnRepeatClick", "BitBtnWhileClick",
-                                    "BitBtnInformationClick", "BitBtnSchliessenClick", "BitBtnAbbrechenClick"}));
+    struct Defined
+    {
+        QString className;
+        QString parent;
+    };
+    QFile file(QStringLiteral(":/uKavrilent1.dfm"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    const vcl::FormObject root =
+        vcl::parseFormDefinition(String(text.constData(), size_t(text.size())), "uKavrilent1.dfm");
+    QMap<QString, Defined> defined;
+    std::function<void(const vcl::FormObject&)> collect = [&](const vcl::FormObject& parent) {
+        for (const vcl::FormObject& child : parent.children) {
+            defined.insert(QString::fromStdString(child.name),
+                           {QString::fromStdString(child.className), QString::fromStdString(parent.name)});
+            collect(child);
+        }
+    };
+    collect(root);
 
+    auto form = showMainWindow();
+    struct Member
+    {
+        QString name;
+        TControl* control;
+        QString className;
+    };
+    // Name and member from one token, so that this table cannot mix them up.
+#define MEMBER(n) \
+    Member{QStringLiteral(#n), form->n, QString::fromLatin1(std::remove_pointer_t<decltype(form->n)>::ClassName)}
+    const Member members[] = {
+        MEMBER(PnlUeberschrift), MEMBER(GrpBoxFor), MEMBER(MemFor1), MEMBER(MemFor2), MEMBER(BitBtnFor),
+        MEMBER(LblFor3), MEMBER(EdtFor), MEMBER(LblFor1), MEMBER(LblFor2), MEMBER(GrpBoxRepeat),
+        MEMBER(LblRepeat1), MEMBER(MemRepeat1), MEMBER(MemRepeat2), MEMBER(LblRepeat2), MEMBER(BitBtnRepeat),
+        MEMBER(LblRepeat3), MEMBER(EdtRepeat), MEMBER(GrpBoxWhile), MEMBER(LblWhile1), MEMBER(LblWhile2),
+        MEMBER(LblWhile3), MEMBER(MemWhile1), MEMBER(MemWhile2), MEMBER(BitBtnWhile), MEMBER(EdtWhile),
+        MEMBER(BitBtnInformation), MEMBER(BitBtnSchliessen), MEMBER(BitBtnAbbrechen), MEMBER(LblProblemstellung),
+    };
+#undef MEMBER
+    QStringList memberNames;
+    for (const Member& m : members) {
+        memberNames << m.name;
+        QVERIFY2(m.control, qPrintable(m.name));
+        QCOMPARE(QString::fromStdString(m.control->Name()), m.name);
+        QVERIFY2(defined.contains(m.name), qPrintable(m.name));
+        QCOMPARE(m.className, defined[m.name].className);
+        QVERIFY2(m.control->Parent(), qPrintable(m.name));
+        QCOMPARE(QString::fromStdString(m.control->Parent()->Name()), defined[m.name].parent);
+        QCOMPARE(m.control->Widget()->parentWidget(), m.control->Parent()->Widget());
+    }
+    memberNames.sort();
+    QCOMPARE(memberNames, QStringList(defined.keys()));
+}
+
+void tst_MainWindow::creationOrder()
+{
     // The controls are created in the designed order within each parent.
     auto form = showMainWindow();
     auto children = [&](TControl* parent) {

@@ -4,8 +4,10 @@
 
 #include "platform/SessionBus.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -14,16 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray machineId()
-{
-    for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
-        QFile file(QString::fromLatin1(path));
-        if (file.open(QIODevice::ReadOnly))
-            return file.readLine().trimmed();
-    }
-    return {};
-}
 
 // As dbus-launch writes it for display number 7.
 const char* const autolaunchFile = "# This file allows processes on the machine ... using\n"
@@ -61,10 +53,26 @@ class tst_SessionBus : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void machineId();
     void address_data();
     void address();
     void cleanup();
 };
+
+// The id dbus-launch names its file after is libdbus's, which dbus-uuidgen
+// prints.
+void tst_SessionBus::machineId()
+{
+    const QString uuidgen = QStandardPaths::findExecutable(QStringLiteral("dbus-uuidgen"));
+    if (uuidgen.isEmpty())
+        QSKIP("dbus-uuidgen is not installed");
+    QProcess get;
+    get.start(uuidgen, {QStringLiteral("--get")});
+    QVERIFY(get.waitForFinished());
+    if (get.exitCode() != 0)
+        QSKIP("no machine id on this system");
+    QCOMPARE(vcl::machineId(), get.readAllStandardOutput().trimmed());
+}
 
 void tst_SessionBus::address_data()
 {
@@ -115,7 +123,7 @@ void tst_SessionBus::address()
     else if (userBus == QLatin1String("file"))
         QVERIFY(QFile(busPath).open(QIODevice::WriteOnly));
     if (autolaunched) {
-        const QByteArray id = machineId();
+        const QByteArray id = vcl::machineId();
         if (id.isEmpty())
             QSKIP("no machine id: dbus-launch names its file after it");
         QVERIFY(QDir(home.path()).mkpath(QStringLiteral(".dbus/session-bus")));

@@ -16,7 +16,6 @@ trap 'kill_started; rm -rf "$dir"' EXIT
 
 # Visible windows straight under the root: menus are override-redirect.
 top_windows() { xdotool search --maxdepth 1 --onlyvisible --name '' 2>/dev/null | wc -l; }
-dialog() { for w in $(windows_of "$PID"); do [[ "$(title_of "$w")" == Informationen ]] && echo "$w"; done; }
 
 # In a private directory with core files allowed, so that one would show.
 start_in_dir() {
@@ -45,10 +44,10 @@ tabs)
     ;;
 dialog-closed | dialog-open)
     key_to "$WID" alt+i
-    wait_until 10 eval '[[ -n "$(dialog)" ]]' || fail "dialog opens" "a window Informationen" "none"
+    wait_until 10 has_dialog || fail "dialog opens" "a window Informationen" "none"
     if [[ $state == dialog-closed ]]; then
         wmctrl -i -c "$(dialog)"
-        wait_until 10 eval '[[ -z "$(dialog)" ]]' || fail "dialog closes" "no window Informationen" "$(dialog)"
+        wait_until 10 no_dialog || fail "dialog closes" "no window Informationen" "$(dialog)"
     fi
     ;;
 context-menu)

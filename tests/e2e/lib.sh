@@ -46,6 +46,16 @@ main_window() {
     return 1
 }
 
+# dialog [PID]: the information dialog of the process (default $PID), if open.
+dialog() {
+    local w
+    for w in $(windows_of "${1:-$PID}"); do
+        [[ "$(title_of "$w")" == Informationen ]] && echo "$w"
+    done
+}
+has_dialog() { [[ -n "$(dialog "$@")" ]]; }
+no_dialog() { [[ -z "$(dialog "$@")" ]]; }
+
 # wait_window PID [SECONDS]: sets WID to the main window once it is managed.
 wait_window() {
     local deadline=$((SECONDS + ${2:-20}))

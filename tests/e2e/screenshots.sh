@@ -55,9 +55,8 @@ wait_until 10 eval '[[ $(atspi find "$PID" role=text name=Summe: text=55 | wc -l
 wait_until 10 settled "$WID"
 shot "$WID" sums
 
-dialog() { local w; for w in $(windows_of "$PID"); do [[ "$(title_of "$w")" == Informationen ]] && echo "$w"; done; }
 key_to "$WID" alt+i
-wait_until 10 eval '[[ -n "$(dialog)" ]]'
+wait_until 10 has_dialog
 D=$(dialog)
 wait_until 10 is_active "$D"
 wait_until 10 settled "$D"

@@ -50,9 +50,6 @@ done
 
 # The information dialog: modal, on top, one OK button; each way of
 # dismissing it leaves the main window as it was.
-dialog() { local w; for w in $(windows_of "$PID"); do [[ "$(title_of "$w")" == Informationen ]] && echo "$w"; done; }
-has_dialog() { [[ -n "$(dialog)" ]]; }
-no_dialog() { [[ -z "$(dialog)" ]]; }
 dialog_frame_click() {
     local fx fy fw fh
     read -r fx fy fw fh < <(frame_geom "$(dialog)")

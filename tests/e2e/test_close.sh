@@ -45,12 +45,11 @@ done
 start_program
 if wait_window "$PID"; then
     key_to "$WID" Escape alt+i
-    dialog() { for w in $(windows_of "$PID"); do [[ "$(title_of "$w")" == Informationen ]] && echo "$w"; done; }
-    wait_until 10 eval '[[ -n "$(dialog)" ]]'
-    check "Esc does not close: dialog opened after it" yes "$([[ -n "$(dialog)" ]] && echo yes || echo no)"
+    wait_until 10 has_dialog
+    check "Esc does not close: dialog opened after it" yes "$(has_dialog && echo yes || echo no)"
     check "Esc does not close: process running" yes "$(running "$PID" && echo yes || echo no)"
     d=$(dialog) && wmctrl -i -c "$d"
-    wait_until 5 eval '[[ -z "$(dialog)" ]]'
+    wait_until 5 no_dialog
     close_program "$PID"
     check "Esc does not close: exit code at the end" 0 "$STATUS"
 else

@@ -226,9 +226,6 @@ fi
 
 # The dialog: after it closes, by Return after a click on the main window,
 # the keyboard works there again and the focus is where it was.
-dialog() { local w; for w in $(windows_of "$PID"); do [[ "$(title_of "$w")" == Informationen ]] && echo "$w"; done; }
-has_dialog() { [[ -n "$(dialog)" ]]; }
-no_dialog() { [[ -z "$(dialog)" ]]; }
 focused() { atspi find "$PID" focused=yes | head -1 | cut -f2,3,4; }
 MEMO=(role=text name=Beschreibung: description=For-Schleife)
 focus_window "$WID"
