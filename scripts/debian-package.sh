@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# Builds the Debian source and binary packages of this tree in a fresh root
+# of a release, checks them with lintian, builds them a second time from the
+# source package, later and in another directory, to compare the bytes, and
+# runs the autopkgtest against the built packages in a second fresh root:
+#
+#   scripts/debian-package.sh bookworm     # or trixie, forky
+#   DEB_BUILD_OPTIONS=nocheck scripts/debian-package.sh trixie
+#
+# Packages and logs land in build-deb/RELEASE/. Fails on any error, on any
+# lintian error or warning, on differing bytes and on a failed test. Needs
+# root (scripts/debian-root.sh).
+set -euo pipefail
+
+# Inside a root: the steps of one stage, on the tree copied to /src.
+in_root() {
+    local stage=$1 options=$2
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    case $stage in
+    build)
+        local profiles=()
+        [[ " $options " == *" nocheck "* ]] && profiles=(-P nocheck)
+        apt-get install -y -qq --no-install-recommends dpkg-dev lintian >/dev/null
+        apt-get build-dep -y -qq --no-install-recommends "${profiles[@]}" ./ >/dev/null
+
+        local name version upstream epoch
+        name=$(dpkg-parsechangelog -S Source)
+        version=$(dpkg-parsechangelog -S Version)
+        upstream=${version%-*}
+        epoch=$(dpkg-parsechangelog -S Timestamp)
+        # The orig tarball: the tree without debian/, in bytes that depend
+        # on its contents and the changelog's date alone.
+        rm -rf /build /var/tmp/elsewhere
+        mkdir -p /build/first
+        tar -C /src --exclude=./debian --exclude=./build-deb --sort=name --format=gnu \
+            --mtime="@$epoch" --owner=0 --group=0 --numeric-owner \
+            --transform="s|^\.|$name-$upstream|" -cf - . |
+            gzip -9n >"/build/first/${name}_$upstream.orig.tar.gz"
+        mkdir "/build/first/$name-$upstream"
+        tar -C "/build/first/$name-$upstream" -xzf "/build/first/${name}_$upstream.orig.tar.gz" --strip-components=1
+        cp -a /src/debian "/build/first/$name-$upstream/"
+
+        local start=$SECONDS
+        echo "== dpkg-buildpackage -us -uc (DEB_BUILD_OPTIONS=$options)"
+        (cd "/build/first/$name-$upstream" && DEB_BUILD_OPTIONS="parallel=4 $options" dpkg-buildpackage -us -uc)
+        echo "== first build: $((SECONDS - start)) s"
+
+        echo "== lintian --pedantic on the .changes: the .dsc, the .debs, the .buildinfo"
+        lintian --pedantic --display-info --fail-on error,warning --tag-display-limit 0 \
+            /build/first/"${name}_${version}"_*.changes
+
+        # The second build: from the source package, at a later time, in
+        # another and deeper directory, with another umask, time zone,
+        # locale and number of jobs.
+        sleep 2
+        local second=/var/tmp/elsewhere/second-build
+        mkdir -p "$second"
+        dpkg-source -x "/build/first/${name}_$version.dsc" "$second/$name-$upstream"
+        start=$SECONDS
+        (cd "$second/$name-$upstream" && umask 0002 &&
+            env TZ=Pacific/Auckland LC_ALL=C.UTF-8 DEB_BUILD_OPTIONS="parallel=2 $options" \
+                dpkg-buildpackage -us -uc -b) >/build/second-build.log 2>&1 ||
+            { tail -n 50 /build/second-build.log; return 1; }
+        echo "== second build: $((SECONDS - start)) s"
+        local deb differ=0
+        echo "== reproducibility: the .debs of both builds"
+        for deb in /build/first/*.deb; do
+            if cmp "$deb" "$second/$(basename "$deb")"; then
+                echo "identical: $(basename "$deb") $(sha256sum <"$deb" | cut -c1-16)"
+            else
+                differ=1
+                apt-get install -y -qq --no-install-recommends diffoscope-minimal >/dev/null
+                diffoscope "$deb" "$second/$(basename "$deb")" || true
+            fi
+        done
+        [ $(ls "$second"/*.deb | wc -l) -eq $(ls /build/first/*.deb | wc -l) ] ||
+            { echo "the builds made different sets of packages"; differ=1; }
+        mkdir -p /build/out
+        cp /build/first/*.* /build/out/
+        for deb in /build/first/*.deb; do
+            echo "== $(basename "$deb")"
+            dpkg-deb -f "$deb" Package Version Installed-Size Depends Recommends
+        done
+        return $differ
+        ;;
+    test)
+        apt-get install -y -qq --no-install-recommends autopkgtest >/dev/null
+        echo "== autopkgtest (null virt-server: this fresh root is the testbed)"
+        autopkgtest --output-dir=/build/autopkgtest /build/out/*.changes -- null
+        ;;
+    esac
+}
+if [ "${1:-}" = --in-root ]; then
+    shift
+    in_root "$@"
+    exit
+fi
+
+release=${1:?usage: $0 RELEASE}
+top=$(cd "$(dirname "$0")/.." && pwd)
+out=$top/build-deb/$release
+rm -rf "$out"
+mkdir -p "$out"
+options=${DEB_BUILD_OPTIONS:-}
+roots=()
+remove_roots() { local r; for r in "${roots[@]}"; do rm -rf --one-file-system "$r"; done; }
+trap remove_roots EXIT
+
+start=$SECONDS
+# Build and lintian in one root, kept until its packages are copied out.
+root=$(mktemp -d "${TMPDIR:-/var/tmp}/kavrilent-deb-$release.XXXXXX")
+roots+=("$root")
+rc=0
+KAVRILENT_ROOT_DIR=$root KEEP_ROOT=1 "$top/scripts/debian-root.sh" "$release" \
+    scripts/debian-package.sh --in-root build "$options" 2>&1 | tee "$out/build.log" || rc=$?
+[ -d "$root/build/out" ] && cp -a "$root/build/out/." "$out/"
+rm -rf --one-file-system "$root"
+[ "$rc" -eq 0 ] || { echo "$release: package build failed ($rc); see $out/build.log" >&2; exit "$rc"; }
+echo "== $release: built and checked in $((SECONDS - start)) s"
+
+# The autopkgtest in a root that has seen no build.
+mid=$SECONDS
+root=$(mktemp -d "${TMPDIR:-/var/tmp}/kavrilent-deb-$release.XXXXXX")
+roots+=("$root")
+mkdir -p "$root/build/out"
+cp -a "$out/." "$root/build/out/"
+rm -f "$root/build/out/build.log"
+KAVRILENT_ROOT_DIR=$root KEEP_ROOT=1 "$top/scripts/debian-root.sh" "$release" \
+    scripts/debian-package.sh --in-root test "$options" 2>&1 | tee "$out/autopkgtest.log" || rc=$?
+[ -d "$root/build/autopkgtest" ] && cp -a "$root/build/autopkgtest" "$out/"
+rm -rf --one-file-system "$root"
+[ "$rc" -eq 0 ] || { echo "$release: autopkgtest failed ($rc); see $out/autopkgtest.log" >&2; exit "$rc"; }
+echo "== $release: autopkgtest in $((SECONDS - mid)) s; all in $((SECONDS - start)) s"
