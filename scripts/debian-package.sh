@@ -46,9 +46,41 @@ in_root() {
         (cd "/build/first/$name-$upstream" && DEB_BUILD_OPTIONS="parallel=4 $options" dpkg-buildpackage -us -uc)
         echo "== first build: $((SECONDS - start)) s"
 
-        echo "== lintian --pedantic on the .changes: the .dsc, the .debs, the .buildinfo"
-        lintian --pedantic --display-info --fail-on error,warning --tag-display-limit 0 \
-            /build/first/"${name}_${version}"_*.changes
+        local changes
+        changes=$(ls /build/first/"${name}_${version}"_*.changes)
+        echo "== lintian --pedantic on $(basename "$changes") and what it lists:" \
+            $(sed -n '/^Files:/,/^[^ ]/s/^ .* //p' "$changes")
+        # The overrides are shown with their reasons; lintian 2.116 would
+        # then count overridden tags for --fail-on, so its E: and W: lines
+        # decide.
+        lintian --pedantic --display-info --show-overrides --fail-on none --tag-display-limit 0 \
+            "$changes" | tee /build/lintian.log
+        if grep -q '^[EW]: ' /build/lintian.log; then
+            echo "== lintian: errors or warnings"
+            return 1
+        fi
+        echo "== lintian: no error, no warning"
+
+        # The quick CPack package of the same build tree: the same files and
+        # the same relations, or the two have drifted apart.
+        echo "== the CPack package against the Debian one"
+        local tree=/build/first/$name-$upstream/obj-$(dpkg-architecture -q DEB_HOST_GNU_TYPE)
+        cmake --build "$tree" --target package >/build/cpack.log 2>&1 ||
+            { cat /build/cpack.log; return 1; }
+        local quick=$tree/${name}_${version}_$(dpkg-architecture -q DEB_HOST_ARCH).deb
+        # Library versions are left out: dh_shlibdeps and CPack call
+        # dpkg-shlibdeps differently and get other lower bounds.
+        describe() {
+            dpkg-deb -c "$1" | awk '$1 !~ /^d/ {print "file", $6}' | sort
+            dpkg-deb -f "$1" Depends Recommends | sed 's/ *([^)]*)//g'
+            dpkg-deb -f "$1" Section Priority Homepage Description
+        }
+        describe "/build/first/$(basename "$quick")" >/build/debian.fields
+        describe "$quick" >/build/cpack.fields
+        local drift=0
+        diff /build/debian.fields /build/cpack.fields || drift=1
+        [ "$drift" -eq 0 ] || { echo "the CPack package differs from the Debian one (< Debian, > CPack)"; return 1; }
+        echo "same files, relations, section and description"
 
         # The second build: from the source package, at a later time, in
         # another and deeper directory, with another umask, time zone,
@@ -77,7 +109,7 @@ in_root() {
         [ $(ls "$second"/*.deb | wc -l) -eq $(ls /build/first/*.deb | wc -l) ] ||
             { echo "the builds made different sets of packages"; differ=1; }
         mkdir -p /build/out
-        cp /build/first/*.* /build/out/
+        find /build/first -maxdepth 1 -type f -exec cp {} /build/out/ \;
         for deb in /build/first/*.deb; do
             echo "== $(basename "$deb")"
             dpkg-deb -f "$deb" Package Version Installed-Size Depends Recommends
