@@ -19,10 +19,12 @@ in_root() {
     apt-get update -qq
     case $stage in
     build)
-        local profiles=()
-        [[ " $options " == *" nocheck "* ]] && profiles=(-P nocheck)
+        # nocheck leaves out the tests and, as a build profile, what only
+        # they need.
+        local profiles=() apt_profiles=()
+        [[ " $options " == *" nocheck "* ]] && profiles=(--build-profiles=nocheck) apt_profiles=(-P nocheck)
         apt-get install -y -qq --no-install-recommends dpkg-dev lintian >/dev/null
-        apt-get build-dep -y -qq --no-install-recommends "${profiles[@]}" ./ >/dev/null
+        apt-get build-dep -y -qq --no-install-recommends "${apt_profiles[@]}" ./ >/dev/null
 
         local name version upstream epoch
         name=$(dpkg-parsechangelog -S Source)
@@ -43,7 +45,7 @@ in_root() {
 
         local start=$SECONDS
         echo "== dpkg-buildpackage -us -uc (DEB_BUILD_OPTIONS=$options)"
-        (cd "/build/first/$name-$upstream" && DEB_BUILD_OPTIONS="parallel=4 $options" dpkg-buildpackage -us -uc)
+        (cd "/build/first/$name-$upstream" && DEB_BUILD_OPTIONS="parallel=4 $options" dpkg-buildpackage -us -uc "${profiles[@]}")
         echo "== first build: $((SECONDS - start)) s"
 
         local changes
@@ -92,7 +94,7 @@ in_root() {
         start=$SECONDS
         (cd "$second/$name-$upstream" && umask 0002 &&
             env TZ=Pacific/Auckland LC_ALL=C.UTF-8 DEB_BUILD_OPTIONS="parallel=2 $options" \
-                dpkg-buildpackage -us -uc -b) >/build/second-build.log 2>&1 ||
+                dpkg-buildpackage -us -uc -b "${profiles[@]}") >/build/second-build.log 2>&1 ||
             { tail -n 50 /build/second-build.log; return 1; }
         echo "== second build: $((SECONDS - start)) s"
         local deb differ=0
