@@ -23,7 +23,7 @@ in_root() {
         # they need.
         local profiles=() apt_profiles=()
         [[ " $options " == *" nocheck "* ]] && profiles=(--build-profiles=nocheck) apt_profiles=(-P nocheck)
-        apt-get install -y -qq --no-install-recommends dpkg-dev lintian >/dev/null
+        apt-get install -y -qq --no-install-recommends dpkg-dev lintian faketime >/dev/null
         apt-get build-dep -y -qq --no-install-recommends "${apt_profiles[@]}" ./ >/dev/null
 
         local name version upstream epoch
@@ -84,16 +84,15 @@ in_root() {
         [ "$drift" -eq 0 ] || { echo "the CPack package differs from the Debian one (< Debian, > CPack)"; return 1; }
         echo "same files, relations, section and description"
 
-        # The second build: from the source package, at a later time, in
-        # another and deeper directory, with another umask, time zone,
-        # locale and number of jobs.
-        sleep 2
+        # The second build: from the source package, 400 days later by the
+        # clock it sees, in another and deeper directory, with another
+        # umask, time zone, locale and number of jobs.
         local second=/var/tmp/elsewhere/second-build
         mkdir -p "$second"
         dpkg-source -x "/build/first/${name}_$version.dsc" "$second/$name-$upstream"
         start=$SECONDS
         (cd "$second/$name-$upstream" && umask 0002 &&
-            env TZ=Pacific/Auckland LC_ALL=C.UTF-8 DEB_BUILD_OPTIONS="parallel=2 $options" \
+            faketime '+400 days' env TZ=Pacific/Auckland LC_ALL=C.UTF-8 DEB_BUILD_OPTIONS="parallel=2 $options" \
                 dpkg-buildpackage -us -uc -b "${profiles[@]}") >/build/second-build.log 2>&1 ||
             { tail -n 50 /build/second-build.log; return 1; }
         echo "== second build: $((SECONDS - start)) s"
