@@ -143,7 +143,24 @@ else
     echo "SKIP: groff not installed, manual page not formatted"
 fi
 
-# The Debian-only component: copyright, changelog and lintian overrides.
+# A plain install, as dh_auto_install makes it, is the program's tree alone:
+# dh adds copyright, changelog and overrides from debian/ itself.
+full_root=$stage/full
+if DESTDIR=$full_root cmake --install "$build_dir" --prefix "$prefix" >"$stage/install.log" 2>&1; then
+    full_actual=$(tree_of "$full_root" | sed "s|^${prefix#/}/||")
+    if [ "$full_actual" = "$expected" ]; then
+        pass "plain cmake --install holds exactly the program's files"
+    else
+        fail "plain cmake --install differs from the program's files (< expected, > installed):"
+        diff <(echo "$expected") <(echo "$full_actual") || true
+    fi
+else
+    fail "plain cmake --install failed:"
+    cat "$stage/install.log"
+fi
+
+# The component only the CPack package takes: copyright, changelog and
+# lintian overrides from debian/.
 deb_root=$stage/debian
 if DESTDIR=$deb_root cmake --install "$build_dir" --prefix "$prefix" --component debian >"$stage/install.log" 2>&1; then
     deb_expected="share/doc/kavrilent/changelog.Debian.gz
@@ -155,12 +172,12 @@ share/lintian/overrides/kavrilent"
     else
         fail "component 'debian' installs: $(echo $deb_actual)"
     fi
-    if cmp -s "$deb_root$prefix/share/doc/kavrilent/copyright" "$source_dir/data/copyright" \
+    if cmp -s "$deb_root$prefix/share/doc/kavrilent/copyright" "$source_dir/debian/copyright" \
             && head -n 1 "$deb_root$prefix/share/doc/kavrilent/copyright" \
                | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$'; then
         pass "copyright file is the machine-readable one from the source tree"
     else
-        fail "installed copyright file is not data/copyright in DEP-5 format"
+        fail "installed copyright file is not debian/copyright in DEP-5 format"
     fi
 else
     fail "cmake --install --component debian failed:"

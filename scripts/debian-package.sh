@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# Builds the Debian source and binary packages of this tree in a fresh root
+# of a release, checks them with lintian, builds them a second time from the
+# source package, later and in another directory, to compare the bytes, and
+# runs the autopkgtest against the built packages in a second fresh root:
+#
+#   scripts/debian-package.sh bookworm     # or trixie, forky
+#   DEB_BUILD_OPTIONS=nocheck scripts/debian-package.sh trixie
+#
+# Packages and logs land in build-deb/RELEASE/. Fails on any error, on any
+# lintian error or warning, on differing bytes and on a failed test. Needs
+# root (scripts/debian-root.sh).
+set -euo pipefail
+
+# Inside a root: the steps of one stage, on the tree copied to /src.
+in_root() {
+    local stage=$1 options=$2
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    case $stage in
+    build)
+        # nocheck leaves out the tests and, as a build profile, what only
+        # they need.
+        local profiles=() apt_profiles=()
+        [[ " $options " == *" nocheck "* ]] && profiles=(--build-profiles=nocheck) apt_profiles=(-P nocheck)
+        apt-get install -y -qq --no-install-recommends dpkg-dev lintian faketime >/dev/null
+        apt-get build-dep -y -qq --no-install-recommends "${apt_profiles[@]}" ./ >/dev/null
+
+        local name version upstream epoch
+        name=$(dpkg-parsechangelog -S Source)
+        version=$(dpkg-parsechangelog -S Version)
+        upstream=${version%-*}
+        epoch=$(dpkg-parsechangelog -S Timestamp)
+        # The orig tarball: the tree without debian/, in bytes that depend
+        # on its contents and the changelog's date alone.
+        rm -rf /build /var/tmp/elsewhere
+        mkdir -p /build/first
+        tar -C /src --exclude=./debian --exclude=./build-deb --sort=name --format=gnu \
+            --mtime="@$epoch" --owner=0 --group=0 --numeric-owner \
+            --transform="s|^\.|$name-$upstream|" -cf - . |
+            gzip -9n >"/build/first/${name}_$upstream.orig.tar.gz"
+        mkdir "/build/first/$name-$upstream"
+        tar -C "/build/first/$name-$upstream" -xzf "/build/first/${name}_$upstream.orig.tar.gz" --strip-components=1
+        cp -a /src/debian "/build/first/$name-$upstream/"
+
+        local start=$SECONDS
+        echo "== dpkg-buildpackage -us -uc (DEB_BUILD_OPTIONS=$options)"
+        (cd "/build/first/$name-$upstream" && DEB_BUILD_OPTIONS="parallel=4 $options" dpkg-buildpackage -us -uc "${profiles[@]}")
+        echo "== first build: $((SECONDS - start)) s"
+
+        local changes
+        changes=$(ls /build/first/"${name}_${version}"_*.changes)
+        echo "== lintian --pedantic on $(basename "$changes") and what it lists:" \
+            $(sed -n '/^Files:/,/^[^ ]/s/^ .* //p' "$changes")
+        # The overrides are shown with their reasons; lintian 2.116 would
+        # then count overridden tags for --fail-on, so its E: and W: lines
+        # decide.
+        lintian --pedantic --display-info --show-overrides --fail-on none --tag-display-limit 0 \
+            "$changes" | tee /build/lintian.log
+        if grep -q '^[EW]: ' /build/lintian.log; then
+            echo "== lintian: errors or warnings"
+            return 1
+        fi
+        echo "== lintian: no error, no warning"
+
+        # The quick CPack package of the same build tree: the same files and
+        # the same relations, or the two have drifted apart.
+        echo "== the CPack package against the Debian one"
+        local tree=/build/first/$name-$upstream/obj-$(dpkg-architecture -q DEB_HOST_GNU_TYPE)
+        cmake --build "$tree" --target package >/build/cpack.log 2>&1 ||
+            { cat /build/cpack.log; return 1; }
+        local quick=$tree/${name}_${version}_$(dpkg-architecture -q DEB_HOST_ARCH).deb
+        # Library versions are left out: dh_shlibdeps and CPack call
+        # dpkg-shlibdeps differently and get other lower bounds.
+        describe() {
+            dpkg-deb -c "$1" | awk '$1 !~ /^d/ {print "file", $6}' | sort
+            dpkg-deb -f "$1" Depends Recommends | sed 's/ *([^)]*)//g'
+            dpkg-deb -f "$1" Section Priority Homepage Description
+        }
+        describe "/build/first/$(basename "$quick")" >/build/debian.fields
+        describe "$quick" >/build/cpack.fields
+        local drift=0
+        diff /build/debian.fields /build/cpack.fields || drift=1
+        [ "$drift" -eq 0 ] || { echo "the CPack package differs from the Debian one (< Debian, > CPack)"; return 1; }
+        echo "same files, relations, section and description"
+
+        # The second build: from the source package, 400 days later by the
+        # clock it sees, in another and deeper directory, with another
+        # umask, time zone, locale and number of jobs.
+        local second=/var/tmp/elsewhere/second-build
+        mkdir -p "$second"
+        dpkg-source -x "/build/first/${name}_$version.dsc" "$second/$name-$upstream"
+        start=$SECONDS
+        (cd "$second/$name-$upstream" && umask 0002 &&
+            faketime '+400 days' env TZ=Pacific/Auckland LC_ALL=C.UTF-8 DEB_BUILD_OPTIONS="parallel=2 $options" \
+                dpkg-buildpackage -us -uc -b "${profiles[@]}") >/build/second-build.log 2>&1 ||
+            { tail -n 50 /build/second-build.log; return 1; }
+        echo "== second build: $((SECONDS - start)) s"
+        local deb differ=0
+        echo "== reproducibility: the .debs of both builds"
+        for deb in /build/first/*.deb; do
+            if cmp "$deb" "$second/$(basename "$deb")"; then
+                echo "identical: $(basename "$deb") $(sha256sum <"$deb" | cut -c1-16)"
+            else
+                differ=1
+                apt-get install -y -qq --no-install-recommends diffoscope-minimal >/dev/null
+                diffoscope "$deb" "$second/$(basename "$deb")" || true
+            fi
+        done
+        [ $(ls "$second"/*.deb | wc -l) -eq $(ls /build/first/*.deb | wc -l) ] ||
+            { echo "the builds made different sets of packages"; differ=1; }
+        mkdir -p /build/out
+        find /build/first -maxdepth 1 -type f -exec cp {} /build/out/ \;
+        for deb in /build/first/*.deb; do
+            echo "== $(basename "$deb")"
+            dpkg-deb -f "$deb" Package Version Installed-Size Depends Recommends
+        done
+        return $differ
+        ;;
+    test)
+        apt-get install -y -qq --no-install-recommends autopkgtest >/dev/null
+        echo "== autopkgtest (null virt-server: this fresh root is the testbed)"
+        autopkgtest --output-dir=/build/autopkgtest /build/out/*.changes -- null
+        ;;
+    esac
+}
+if [ "${1:-}" = --in-root ]; then
+    shift
+    in_root "$@"
+    exit
+fi
+
+release=${1:?usage: $0 RELEASE}
+top=$(cd "$(dirname "$0")/.." && pwd)
+out=$top/build-deb/$release
+rm -rf "$out"
+mkdir -p "$out"
+options=${DEB_BUILD_OPTIONS:-}
+roots=()
+remove_roots() { local r; for r in "${roots[@]}"; do rm -rf --one-file-system "$r"; done; }
+trap remove_roots EXIT
+
+start=$SECONDS
+# Build and lintian in one root, kept until its packages are copied out.
+root=$(mktemp -d "${TMPDIR:-/var/tmp}/kavrilent-deb-$release.XXXXXX")
+roots+=("$root")
+rc=0
+KAVRILENT_ROOT_DIR=$root KEEP_ROOT=1 "$top/scripts/debian-root.sh" "$release" \
+    scripts/debian-package.sh --in-root build "$options" 2>&1 | tee "$out/build.log" || rc=$?
+[ -d "$root/build/out" ] && cp -a "$root/build/out/." "$out/"
+rm -rf --one-file-system "$root"
+[ "$rc" -eq 0 ] || { echo "$release: package build failed ($rc); see $out/build.log" >&2; exit "$rc"; }
+echo "== $release: built and checked in $((SECONDS - start)) s"
+
+# The autopkgtest in a root that has seen no build.
+mid=$SECONDS
+root=$(mktemp -d "${TMPDIR:-/var/tmp}/kavrilent-deb-$release.XXXXXX")
+roots+=("$root")
+mkdir -p "$root/build/out"
+cp -a "$out/." "$root/build/out/"
+rm -f "$root/build/out/build.log"
+KAVRILENT_ROOT_DIR=$root KEEP_ROOT=1 "$top/scripts/debian-root.sh" "$release" \
+    scripts/debian-package.sh --in-root test "$options" 2>&1 | tee "$out/autopkgtest.log" || rc=$?
+[ -d "$root/build/autopkgtest" ] && cp -a "$root/build/autopkgtest" "$out/"
+rm -rf --one-file-system "$root"
+[ "$rc" -eq 0 ] || { echo "$release: autopkgtest failed ($rc); see $out/autopkgtest.log" >&2; exit "$rc"; }
+echo "== $release: autopkgtest in $((SECONDS - mid)) s; all in $((SECONDS - start)) s"
