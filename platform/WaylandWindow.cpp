@@ -71,8 +71,10 @@ protected:
             }
             break;
         case QEvent::Resize:
-            if (m_window->size() != m_size)
-                m_hold.start();
+            // At once, before the repaint that the new size asks for: a
+            // frame at the compositor's size would be shown, and answered
+            // with a new size by sway 1.10, without end.
+            hold();
             break;
         default:
             break;
@@ -124,8 +126,13 @@ private:
         // user restores it from a maximised state.
         if (m_startedWide && !m_restored)
             return;
-        if (m_window->size() != m_size)
+        if (m_window->size() != m_size) {
             m_window->resize(m_size);
+            // The configure is acknowledged; the compositor waits for a
+            // commit (sway holds its transaction), which a size that ends
+            // where it was does not bring by itself on Qt 6.8.
+            m_window->update();
+        }
     }
 
     QWidget* m_window;
