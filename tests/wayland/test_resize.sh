@@ -19,6 +19,7 @@ mutter)
     echo "SKIP: mutter headless takes no outside commands here (no IPC; keys only through a remote-desktop session)"
     exit 77 ;;
 esac
+[[ $COMPOSITOR != kwin ]] || command -v gdbus >/dev/null || { echo "SKIP: no gdbus to send kwin its scripts"; exit 77; }
 [[ -x ${CONTROL:-} ]] || { echo "SKIP: no control window built (WAYLAND_CONTROL)"; exit 77; }
 
 # kwin_js SCRIPT: runs SCRIPT in kwin with `w` bound to the window whose
