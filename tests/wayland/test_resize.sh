@@ -9,6 +9,7 @@ source "$(dirname "$0")/lib.sh"
 
 TITLE="Kavrilent-Doverarar (V1.0)"
 SETTLE=1.5
+RESIZE="1000 800"
 
 # --- What each compositor offers from outside ----------------------------------
 case $COMPOSITOR in
@@ -55,12 +56,12 @@ sway_title() { if [[ $1 == control ]]; then echo '^control$'; else echo '^Kavril
 act() {
     local WIN=$1
     case $COMPOSITOR:$2 in
-    sway:resize) swaymsg "[title=\"$(sway_title "$1")\"] resize set 1000 800" >/dev/null ;;
+    sway:resize) swaymsg "[title=\"$(sway_title "$1")\"] resize set $RESIZE" >/dev/null ;;
     sway:tile) swaymsg "[title=\"$(sway_title "$1")\"] floating disable" >/dev/null ;;
     sway:untile) swaymsg "[title=\"$(sway_title "$1")\"] floating enable" >/dev/null ;;
     sway:fullscreen) swaymsg "[title=\"$(sway_title "$1")\"] fullscreen enable" >/dev/null ;;
     sway:unfullscreen) swaymsg "[title=\"$(sway_title "$1")\"] fullscreen disable" >/dev/null ;;
-    kwin:resize) kwin_js 'var g = w.frameGeometry; w.frameGeometry = {x: g.x, y: g.y, width: 1000, height: 800};' ;;
+    kwin:resize) kwin_js "var g = w.frameGeometry; w.frameGeometry = {x: g.x, y: g.y, width: ${RESIZE% *}, height: ${RESIZE#* }};" ;;
     kwin:tile | kwin:untile) kwin_js 'workspace.slotWindowQuickTileLeft();' ;;
     kwin:maximise | kwin:unmaximise) kwin_js 'workspace.slotWindowMaximize();' ;;
     kwin:fullscreen) kwin_js 'w.fullScreen = true;' ;;
@@ -145,13 +146,22 @@ only_client_size() {
 [[ $COMPOSITOR == sway ]] && act control untile  # sway tiles a resizable window
 from=$(lines "${LOGS[program]}")
 ticks=$(cpu "${PIDS[program]}")
-P_FRAMES=$(on "$TITLE" resize "${LOGS[program]}")
+# The exchange without end (sway 1.10) began after some resizes, not
+# after each: three sizes in a row.
+P_FRAMES=
+for size in "1000 800" "900 700" "1100 850"; do
+    RESIZE=$size
+    P_FRAMES+=" $(on "$TITLE" resize "${LOGS[program]}")"
+done
+RESIZE="1000 800"
+P_FRAMES=$(xargs <<<"$P_FRAMES")
 sleep 2
 count=$(configures "${LOGS[program]}" "$from")
 used=$(( $(cpu "${PIDS[program]}") - ticks ))
-echo "configures in the 3.5 s after the resize: $count; the program's CPU: $(awk -v t="$used" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.0f %%", 100 * t / hz / 3.5 }')"
-if ((count <= 4)); then pass "outside resize: settled ($count configures in 3.5 s)"
-else fail "outside resize: settled" "at most 4 configures in 3.5 s" "$count"; fi
+seconds=$(awk -v s="$SETTLE" 'BEGIN { print 3 * s + 2 }')
+echo "configures in the $seconds s of three resizes: $count; the program's CPU: $(awk -v t="$used" -v hz="$(getconf CLK_TCK)" -v s="$seconds" 'BEGIN { printf "%.0f %%", 100 * t / hz / s }')"
+if ((count <= 12)); then pass "outside resize: settled ($count configures for three resizes)"
+else fail "outside resize: settled" "at most 4 configures a resize, 12 in all" "$count"; fi
 C_FRAMES=$(on control resize "${LOGS[control]}")
 C_LAST=${C_FRAMES##* }
 ROWS+=("$(printf '%-12s %-26s %-26s %s' resize "${P_FRAMES:-(none)}" - "${C_FRAMES:-(none)}")")
