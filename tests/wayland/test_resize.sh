@@ -155,6 +155,8 @@ for size in "1000 800" "900 700" "1100 850"; do
 done
 RESIZE="1000 800"
 P_FRAMES=$(xargs <<<"$P_FRAMES")
+# For a look: what the output shows after the resizes.
+[[ $COMPOSITOR == sway ]] && screenshot "$OUT/resized.png"
 sleep 2
 count=$(configures "${LOGS[program]}" "$from")
 used=$(( $(cpu "${PIDS[program]}") - ticks ))
