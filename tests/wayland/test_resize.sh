@@ -12,16 +12,15 @@ SETTLE=1.5
 RESIZE="1000 800"
 
 # --- What each compositor offers from outside ----------------------------------
-case $COMPOSITOR in
-weston)
-    echo "SKIP: weston headless has no way for anyone but the client to resize, tile or maximise a window (no IPC, no input devices)"
-    exit 77 ;;
-mutter)
-    echo "SKIP: mutter headless takes no outside commands here (no IPC; keys only through a remote-desktop session)"
-    exit 77 ;;
-esac
+# weston and mutter headless take no outside command (no IPC, no input
+# devices): only what the client itself asks for is tried there.
+OUTSIDE=yes
+[[ $COMPOSITOR == weston || $COMPOSITOR == mutter ]] && OUTSIDE=
 [[ $COMPOSITOR != kwin ]] || command -v gdbus >/dev/null || { echo "SKIP: no gdbus to send kwin its scripts"; exit 77; }
 [[ -x ${CONTROL:-} ]] || { echo "SKIP: no control window built (WAYLAND_CONTROL)"; exit 77; }
+# Whether the compositor maximises a window of fixed size that asks for
+# it; the program tells the compositor its fixed size where it does.
+declare -A FIXED_MAXIMISED=([weston]=yes [mutter]=yes [kwin]=no)
 
 # kwin_js SCRIPT: runs SCRIPT in kwin with `w` bound to the window whose
 # caption is $WIN (KWin 5 and 6 name the window list differently).
@@ -102,13 +101,49 @@ lines() { grep -c '' "$1"; }
 # cpu PID: its CPU time in clock ticks.
 cpu() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
 
+# A fixed window that asks to be maximised: granted or refused.
+if [[ -n ${FIXED_MAXIMISED[$COMPOSITOR]:-} ]]; then
+    start_client fixed "$CONTROL"
+    LOGS[fixed]=$OUT/fixed.log
+    stop_program "${PIDS[fixed]}"
+    "${AS_USER[@]}" env WAYLAND_DEBUG=client QT_QPA_PLATFORM=wayland "$CONTROL" fixed-maximise \
+        >"$OUT/fixed.out" 2>"${LOGS[fixed]}" &
+    PIDS[fixed]=$!
+    E2E_PIDS+=("$!")
+    wait_until 10 grep -q 'set_maximized()' "${LOGS[fixed]}"
+    sleep "$SETTLE"
+    sizes=$(sed -n '/set_maximized()/,$p' "${LOGS[fixed]}" |
+        sed -n 's/.*xdg_toplevel[@#][0-9]*\.configure(\([0-9]*\), \([0-9]*\), .*/\1x\2/p' | xargs)
+    granted=no
+    [[ -n $sizes && ${sizes##* } != "${CLIENT_W}x$CLIENT_H" ]] && granted=yes
+    check "a window of fixed size asks to be maximised; granted? (configures: ${sizes:-none})" \
+        "${FIXED_MAXIMISED[$COMPOSITOR]}" "$granted"
+    # Qt may have answered with its own fixed size: weston drops it then.
+    stop_program "${PIDS[fixed]}"
+fi
+
 start_client program "$KAVRILENT"
 start_client control "$CONTROL"
 wait_until 20 eval '[[ -n "$(frames "${LOGS[program]}" 0)" && -n "$(frames "${LOGS[control]}" 0)" ]]' ||
     fail "both windows map" "a frame of each" "program: $(frames "${LOGS[program]}" 0); control: $(frames "${LOGS[control]}" 0)"
 sleep "$SETTLE"
-check "the program's first frames: the client size" "${CLIENT_W}x$CLIENT_H" \
-    "$(frames "${LOGS[program]}" 0 | tr ' ' '\n' | sort -u | xargs)"
+# weston and mutter take Qt's own title bar: the frame is larger there.
+NORMAL_FRAME=$(frames "${LOGS[program]}" 0 | tr ' ' '\n' | sort -u | xargs)
+if [[ -n $OUTSIDE ]]; then check "the program's first frames: the client size" "${CLIENT_W}x$CLIENT_H" "$NORMAL_FRAME"
+else pass "the program's first frames: all of one size ($NORMAL_FRAME, with Qt's title bar)"; fi
+# told_maximum: the maximum size the program last told the compositor.
+told_maximum() { grep -o 'set_max_size([0-9]*, [0-9]*)' "${LOGS[program]}" | tail -1; }
+if [[ $COMPOSITOR == kwin ]]; then NORMAL_MAX="set_max_size(0, 0)"
+else NORMAL_MAX="set_max_size($CLIENT_W, $CLIENT_H)"; fi
+check "the normal window tells $COMPOSITOR its maximum: $NORMAL_MAX" "$NORMAL_MAX" "$(told_maximum)"
+
+if [[ -z $OUTSIDE ]]; then
+    echo "SKIP: outside resize, tile, maximise, fullscreen: $COMPOSITOR headless takes no outside command here"
+    stop_program "${PIDS[program]}"
+    stop_program "${PIDS[control]}"
+    summary
+    exit
+fi
 
 ROWS=()
 # on WINDOW ACTION LOG: the action on one window; the frames it committed.
@@ -187,6 +222,7 @@ fi
 step fullscreen unfullscreen
 check "fullscreen: the program fills the output" "1280x1024 1280x1024" "$P_LAST $C_LAST"
 check "restored from fullscreen: the client size" "${CLIENT_W}x$CLIENT_H" "${P_BACK##* }"
+check "restored: the maximum told $COMPOSITOR again: $NORMAL_MAX" "$NORMAL_MAX" "$(told_maximum)"
 
 echo "frames committed after each action ($COMPOSITOR):"
 printf '  %-12s %-26s %-26s %s\n' action program "program, undone" control
