@@ -47,12 +47,13 @@ QList<QByteArray> waylandGlobals()
     return names;
 }
 
-// Whether the compositor still maximises (or makes fullscreen) a window
-// whose maximum equals its minimum, as measured: weston 10 and 14, mutter
-// 43 and 48 (asked by the client's own title bar), sway 1.7 and 1.10 (no
-// maximised state; fullscreen). kwin 5.27 and 6.3 take such a window as
-// one that cannot be maximised, so there the size stays open to kwin.
-// Others are not known: open too.
+// Whether the compositor keeps every way to maximise (or make fullscreen)
+// a window whose maximum equals its minimum, as measured: weston 10 and 14
+// (maximise is the client's request there), sway 1.7 and 1.10 (no
+// maximised state; fullscreen). kwin 5.27 and 6.3 refuse to maximise such
+// a window; mutter 43 and 48 grant the client's own request but refuse its
+// keyboard shortcut and window menu. There, and where not known, the size
+// stays open to the compositor.
 bool fixedKeepsMaximise()
 {
     static const bool keeps = [] {
@@ -60,9 +61,8 @@ bool fixedKeepsMaximise()
         if (!qEnvironmentVariableIsEmpty("SWAYSOCK"))
             return true;
         const QList<QByteArray> names = waylandGlobals();
-        return std::any_of(names.begin(), names.end(), [](const QByteArray& name) {
-            return name.startsWith("weston_") || name == "gtk_shell1";
-        });
+        return std::any_of(names.begin(), names.end(),
+                           [](const QByteArray& name) { return name.startsWith("weston_"); });
     }();
     return keeps;
 }

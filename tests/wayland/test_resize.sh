@@ -12,8 +12,10 @@ SETTLE=1.5
 RESIZE="1000 800"
 
 # --- What each compositor offers from outside ----------------------------------
-# weston and mutter headless take no outside command (no IPC, no input
-# devices): only what the client itself asks for is tried there.
+# weston headless takes no outside command (no IPC, no input devices):
+# only what the client itself asks for is tried there. mutter takes keys
+# through its remote-desktop interface, into the window that has the
+# focus: each of its windows is tried alone, just mapped.
 OUTSIDE=yes
 [[ $COMPOSITOR == weston || $COMPOSITOR == mutter ]] && OUTSIDE=
 [[ $COMPOSITOR != kwin ]] || command -v gdbus >/dev/null || { echo "SKIP: no gdbus to send kwin its scripts"; exit 77; }
@@ -133,14 +135,67 @@ if [[ -n $OUTSIDE ]]; then check "the program's first frames: the client size" "
 else pass "the program's first frames: all of one size ($NORMAL_FRAME, with Qt's title bar)"; fi
 # told_maximum: the maximum size the program last told the compositor.
 told_maximum() { grep -o 'set_max_size([0-9]*, [0-9]*)' "${LOGS[program]}" | tail -1; }
-if [[ $COMPOSITOR == kwin ]]; then NORMAL_MAX="set_max_size(0, 0)"
+if [[ $COMPOSITOR == kwin || $COMPOSITOR == mutter ]]; then NORMAL_MAX="set_max_size(0, 0)"
 else NORMAL_MAX="set_max_size($CLIENT_W, $CLIENT_H)"; fi
 check "the normal window tells $COMPOSITOR its maximum: $NORMAL_MAX" "$NORMAL_MAX" "$(told_maximum)"
 
-if [[ -z $OUTSIDE ]]; then
-    echo "SKIP: outside resize, tile, maximise, fullscreen: $COMPOSITOR headless takes no outside command here"
+if [[ $COMPOSITOR == weston ]]; then
+    echo "SKIP: outside resize, tile, maximise, fullscreen: weston headless takes no outside command"
     stop_program "${PIDS[program]}"
     stop_program "${PIDS[control]}"
+    summary
+    exit
+fi
+if [[ $COMPOSITOR == mutter ]]; then
+    stop_program "${PIDS[program]}"
+    stop_program "${PIDS[control]}"
+    keys_in() { "$(dirname "$0")/mutter_keys.py" "$@"; }
+    # alone NAME PROGRAM CHORDS...: NAME just mapped, the keys, its frames
+    # after them in FRAMES and its configures in CONFIGURES.
+    alone() {
+        local name=$1 program=$2 from; shift 2
+        start_client "$name" "$program"
+        wait_until 20 eval '[[ -n "$(frames "${LOGS[$name]}" 0)" ]]'
+        sleep 1
+        from=$(lines "${LOGS[$name]}")
+        keys_in "$@"
+        sleep "$SETTLE"
+        FRAMES=$(frames "${LOGS[$name]}" "$from")
+        CONFIGURES=$(configures "${LOGS[$name]}" "$from")
+    }
+    NORMAL=$NORMAL_FRAME
+    # Keyboard resize (Alt+F8, wider by the arrow keys), left tile,
+    # maximise and restore, as mutter binds them by default.
+    for row in "resize:alt+F8 Right Right Right Right Right Down Down Return" "tile:super+Left" \
+               "maximise:super+Up" "maximise, restored:super+Up super+Down"; do
+        action=${row%%:*}
+        read -r -a chords <<<"${row#*:}"
+        alone program "$KAVRILENT" "${chords[@]}"
+        P_FRAMES=$FRAMES P_CONF=$CONFIGURES
+        stop_program "${PIDS[program]}"
+        alone control "$CONTROL" "${chords[@]}"
+        C_FRAMES=$FRAMES C_LAST=${FRAMES##* } P_LAST=${P_FRAMES##* }
+        stop_program "${PIDS[control]}"
+        ROWS+=("$(printf '%-18s %-34s %s' "$action" "${P_FRAMES:-(none)}" "${C_FRAMES:-(none)}")")
+        case $action in
+        resize | tile)
+            # One configure a key at most, and the ends of the resize.
+            if ((P_CONF <= ${#chords[@]} + 2)); then pass "$action: settled ($P_CONF configures for ${#chords[@]} keys)"
+            else fail "$action: settled" "at most $((${#chords[@]} + 2)) configures" "$P_CONF"; fi
+            if [[ -n $C_LAST && $C_LAST != "$NORMAL" ]]; then pass "$action: the control window takes it ($C_LAST)"
+            else fail "$action: the control window takes it" "a frame of another size than $NORMAL" "${C_FRAMES:-none}"; fi
+            check "$action: the program shows no frame of another size" "" \
+                "$(tr ' ' '\n' <<<"$P_FRAMES" | grep -vx "$NORMAL" | xargs)" ;;
+        maximise)
+            if [[ -n $C_LAST && $C_LAST != "$NORMAL" ]]; then pass "maximise: the control window takes it ($C_LAST)"
+            else fail "maximise: the control window takes it" "a frame of another size than $NORMAL" "${C_FRAMES:-none}"; fi
+            check "maximised: the program fills what the control fills" "$C_LAST" "$P_LAST" ;;
+        *) check "restored from maximised: the frame of the normal window" "$NORMAL $NORMAL" "$P_LAST $C_LAST" ;;
+        esac
+    done
+    echo "frames committed after the keys (mutter; each window alone):"
+    printf '  %-18s %-34s %s\n' action program control
+    printf '  %s\n' "${ROWS[@]}"
     summary
     exit
 fi

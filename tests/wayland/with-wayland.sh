@@ -22,7 +22,7 @@ if [[ -z ${WITH_WAYLAND_NS:-} ]]; then
     chmod 755 "$work"
     mkdir -m 755 "$work/tests" "$work/bin" "$work/data"
     mkdir -m 777 "$work/out"
-    cp "$here"/*.sh "$work/tests/"
+    cp "$here"/*.sh "$here"/*.py "$work/tests/"
     cp "$here"/../checks.sh "$work/"
     cp "$program" "$work/bin/"
     # A resizable plain window beside the program, for the tests' controls.
