@@ -8,6 +8,7 @@
 #include <QWindowStateChangeEvent>
 #include <QtGui/qguiapplication_platform.h>
 #include <qpa/qplatformnativeinterface.h>
+#include <qpa/qplatformwindow.h>
 
 #include <wayland-client.h>
 #include <xcb/xcb.h>
@@ -189,10 +190,13 @@ private:
         auto* toplevel = native && handle
             ? static_cast<xdg_toplevel*>(native->nativeResourceForWindow("xdg_toplevel", handle))
             : nullptr;
-        if (!toplevel)
+        if (!toplevel || !handle->handle())
             return;
         m_toldFixed = fixed;
-        xdg_toplevel_set_max_size(toplevel, fixed ? m_size.width() : 0, fixed ? m_size.height() : 0);
+        // Equal to the minimum that Qt tells: with its own title bar, Qt
+        // 6.8 counts it in, Qt 6.4 does not.
+        const QSize minimum = handle->handle()->windowMinimumSize();
+        xdg_toplevel_set_max_size(toplevel, fixed ? minimum.width() : 0, fixed ? minimum.height() : 0);
         m_window->update();
     }
 

@@ -133,11 +133,20 @@ sleep "$SETTLE"
 NORMAL_FRAME=$(frames "${LOGS[program]}" 0 | tr ' ' '\n' | sort -u | xargs)
 if [[ -n $OUTSIDE ]]; then check "the program's first frames: the client size" "${CLIENT_W}x$CLIENT_H" "$NORMAL_FRAME"
 else pass "the program's first frames: all of one size ($NORMAL_FRAME, with Qt's title bar)"; fi
-# told_maximum: the maximum size the program last told the compositor.
-told_maximum() { grep -o 'set_max_size([0-9]*, [0-9]*)' "${LOGS[program]}" | tail -1; }
-if [[ $COMPOSITOR == kwin || $COMPOSITOR == mutter ]]; then NORMAL_MAX="set_max_size(0, 0)"
-else NORMAL_MAX="set_max_size($CLIENT_W, $CLIENT_H)"; fi
-check "the normal window tells $COMPOSITOR its maximum: $NORMAL_MAX" "$NORMAL_MAX" "$(told_maximum)"
+# told_maximum: the maximum size the program last told the compositor:
+# "fixed" when it equals the minimum told, "open" when it is none (0, or
+# Qt's largest size plus its title bar), else the numbers.
+told_maximum() {
+    local min max
+    min=$(grep -o 'set_min_size([0-9]*, [0-9]*)' "${LOGS[program]}" | tail -1)
+    max=$(grep -o 'set_max_size([0-9]*, [0-9]*)' "${LOGS[program]}" | tail -1)
+    if [[ -n $max && ${max#set_max_size} == "${min#set_min_size}" ]]; then echo fixed
+    elif [[ $max == "set_max_size(0, 0)" ]] || awk -v m="$max" 'BEGIN { gsub(/[^0-9,]/, "", m); split(m, a, ",")
+            exit !(a[1] >= 16777215 && a[2] >= 16777215) }'; then echo open
+    else echo "$max (minimum $min)"; fi
+}
+if [[ $COMPOSITOR == kwin || $COMPOSITOR == mutter ]]; then NORMAL_MAX=open; else NORMAL_MAX=fixed; fi
+check "the normal window's maximum told $COMPOSITOR: $NORMAL_MAX" "$NORMAL_MAX" "$(told_maximum)"
 
 if [[ $COMPOSITOR == weston ]]; then
     echo "SKIP: outside resize, tile, maximise, fullscreen: weston headless takes no outside command"

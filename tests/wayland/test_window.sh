@@ -43,9 +43,12 @@ if [[ $MODE == native ]]; then
     # Fixed when mapped (so that tiling compositors float it), open to Qt
     # after, and fixed again to weston and sway, which keep maximise and
     # fullscreen for a window that says it cannot be resized.
-    check "maximum: the client size when mapped, open to Qt, the client size to $COMPOSITOR" \
-        "set_max_size($CLIENT_W, $CLIENT_H) set_max_size(0, 0) set_max_size($CLIENT_W, $CLIENT_H)" \
-        "$(protocol | grep '^set_max_size' | tail -3 | xargs)"
+    # Each maximum: "fixed" when equal to the last minimum (Qt 6.8 counts
+    # its own title bar in both), "open" when none.
+    check "maximum: fixed when mapped, open to Qt, fixed to $COMPOSITOR" "fixed open fixed" \
+        "$(protocol | sed -n 's/^set_\(m[ai][xn]\)_size(\([0-9]*\), \([0-9]*\))$/\1 \2 \3/p' | awk '
+            $1 == "min" { min = $2 " " $3; next }
+            { print ($2 " " $3 == min ? "fixed" : ($2 == 0 || $2 >= 16777215) ? "open" : $2 "x" $3) }' | tail -3 | xargs)"
     screenshot "$OUT/normal.png"
     NORMAL=$(drawn "$OUT/normal.png")
 
