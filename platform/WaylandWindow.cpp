@@ -8,7 +8,6 @@
 #include <QWindowStateChangeEvent>
 #include <QtGui/qguiapplication_platform.h>
 #include <qpa/qplatformnativeinterface.h>
-#include <qpa/qplatformwindow.h>
 
 #include <wayland-client.h>
 #include <xcb/xcb.h>
@@ -190,12 +189,15 @@ private:
         auto* toplevel = native && handle
             ? static_cast<xdg_toplevel*>(native->nativeResourceForWindow("xdg_toplevel", handle))
             : nullptr;
-        if (!toplevel || !handle->handle())
+        if (!toplevel)
             return;
         m_toldFixed = fixed;
-        // Equal to the minimum that Qt tells: with its own title bar, Qt
-        // 6.8 counts it in, Qt 6.4 does not.
-        const QSize minimum = handle->handle()->windowMinimumSize();
+        // Equal to the minimum that Qt tells. Qt 6.8 counts its own title
+        // bar (weston's, mutter's) in; Qt 6.4 does not.
+        QSize minimum = m_size;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        minimum = minimum.grownBy(handle->frameMargins());
+#endif
         xdg_toplevel_set_max_size(toplevel, fixed ? minimum.width() : 0, fixed ? minimum.height() : 0);
         m_window->update();
     }
