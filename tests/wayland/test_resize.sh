@@ -254,8 +254,15 @@ for size in "1000 800" "900 700" "1100 850"; do
 done
 RESIZE="1000 800"
 P_FRAMES=$(xargs <<<"$P_FRAMES")
-# For a look: what the output shows after the resizes.
-[[ $COMPOSITOR == sway ]] && screenshot "$OUT/resized.png"
+# For a look: what the output shows after the resizes, the control put
+# away for it.
+if [[ $COMPOSITOR == sway ]]; then
+    swaymsg '[title="^control$"] move scratchpad' >/dev/null
+    sleep 0.3
+    screenshot "$OUT/resized.png"
+    swaymsg '[title="^control$"] scratchpad show' >/dev/null
+    sleep 0.3
+fi
 sleep 2
 count=$(configures "${LOGS[program]}" "$from")
 used=$(( $(cpu "${PIDS[program]}") - ticks ))
