@@ -12,7 +12,7 @@ ensure_packages "${build_packages[@]}" \
     desktop-file-utils appstream dpkg-dev file groff-base \
     libxcb-damage0-dev libxcb-xtest0-dev valgrind xfonts-base fonts-dejavu-core tint2 \
     orca speech-dispatcher locales xclip python3-xlib \
-    sway swaybg xwayland libgl1-mesa-dri grim wtype util-linux \
+    sway swaybg xwayland libgl1-mesa-dri grim wtype util-linux kwin-wayland libglib2.0-bin \
     mutter mutter-common gsettings-desktop-schemas dconf-gsettings-backend \
     metacity metacity-common kwin-x11 kwin-style-breeze xfwm4 icewm fluxbox
 build_project

@@ -7,14 +7,65 @@
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <QtGui/qguiapplication_platform.h>
+#include <qpa/qplatformnativeinterface.h>
 
+#include <wayland-client.h>
 #include <xcb/xcb.h>
+#include "xdg-shell-client-protocol.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 namespace vcl::wayland {
 namespace {
+
+// The names of the compositor's globals, from a registry of our own on
+// Qt's connection (on a queue of its own, so that Qt's events stay Qt's).
+QList<QByteArray> waylandGlobals()
+{
+    QList<QByteArray> names;
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    auto* display = native ? static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display")) : nullptr;
+    if (!display)
+        return names;
+    wl_event_queue* queue = wl_display_create_queue(display);
+    auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue);
+    wl_registry* registry = wl_display_get_registry(wrapper);
+    static const wl_registry_listener listener = {
+        [](void* data, wl_registry*, uint32_t, const char* interface, uint32_t) {
+            static_cast<QList<QByteArray>*>(data)->append(QByteArray(interface));
+        },
+        [](void*, wl_registry*, uint32_t) {},
+    };
+    wl_registry_add_listener(registry, &listener, &names);
+    wl_display_roundtrip_queue(display, queue);
+    wl_registry_destroy(registry);
+    wl_proxy_wrapper_destroy(wrapper);
+    wl_event_queue_destroy(queue);
+    return names;
+}
+
+// Whether the compositor keeps every way to maximise (or make fullscreen)
+// a window whose maximum equals its minimum, as measured: weston 10 and 14
+// (maximise is the client's request there), sway 1.7 and 1.10 (no
+// maximised state; fullscreen). kwin 5.27 and 6.3 refuse to maximise such
+// a window; mutter 43 and 48 grant the client's own request but refuse its
+// keyboard shortcut and window menu. There, and where not known, the size
+// stays open to the compositor.
+bool fixedKeepsMaximise()
+{
+    static const bool keeps = [] {
+        // sway names itself to the programs it starts.
+        if (!qEnvironmentVariableIsEmpty("SWAYSOCK"))
+            return true;
+        const QList<QByteArray> names = waylandGlobals();
+        return std::any_of(names.begin(), names.end(),
+                           [](const QByteArray& name) { return name.startsWith("weston_"); });
+    }();
+    return keeps;
+}
 
 // xdg-shell requires a maximised or fullscreen window to match the
 // configured size exactly (weston drops a client that does not), and Qt
@@ -22,7 +73,9 @@ namespace {
 // the fixed size is held here instead. It starts out equal to the minimum
 // only until the window is mapped: that is when a tiling compositor (sway)
 // decides to float a window whose minimum equals its maximum, as it does
-// with dialogs, rather than stretch it over a tile.
+// with dialogs, rather than stretch it over a tile. After that the
+// compositor alone hears the fixed maximum in the normal state, where it
+// keeps maximise for such a window: Qt's own stays open.
 class FixedSize : public QObject
 {
 public:
@@ -54,6 +107,8 @@ protected:
                 if (m_mapped && static_cast<QWindowStateChangeEvent*>(event)->oldState().testAnyFlags(wide))
                     m_restored = true;
                 m_hold.start();
+                if (m_mapped)
+                    tellFixed(true);
             }
             if (!m_mapped && (m_window->windowState() & Qt::WindowMinimized))
                 m_minimiseOnMap = true;
@@ -71,8 +126,10 @@ protected:
             }
             break;
         case QEvent::Resize:
-            if (m_window->size() != m_size)
-                m_hold.start();
+            // At once, before the repaint that the new size asks for: a
+            // frame at the compositor's size would be shown, and answered
+            // with a new size by sway 1.10, without end.
+            hold();
             break;
         default:
             break;
@@ -90,8 +147,10 @@ private:
             return;
         m_watched = handle;
         connect(handle, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
-            if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen)
+            if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen) {
                 openMaximum();
+                tellFixed(false);
+            }
         });
     }
 
@@ -101,6 +160,7 @@ private:
     void mapped()
     {
         openMaximum();
+        tellFixed(true);
         if (m_minimiseOnMap)
             if (QWindow* handle = m_window->windowHandle())
                 handle->setWindowStates(Qt::WindowMinimized);
@@ -114,6 +174,34 @@ private:
         m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
 
+    // The compositor's view of the maximum: the client size in the normal
+    // state (not resizable), open while maximised or fullscreen. The next
+    // commit carries it.
+    void tellFixed(bool fixed)
+    {
+        const Qt::WindowStates notNormal = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
+        if (fixed && ((m_window->windowState() & notNormal) || (m_startedWide && !m_restored)))
+            return;
+        if (fixed == m_toldFixed || !fixedKeepsMaximise())
+            return;
+        QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+        QWindow* handle = m_window->windowHandle();
+        auto* toplevel = native && handle
+            ? static_cast<xdg_toplevel*>(native->nativeResourceForWindow("xdg_toplevel", handle))
+            : nullptr;
+        if (!toplevel)
+            return;
+        m_toldFixed = fixed;
+        // Equal to the minimum that Qt tells. Qt 6.8 counts its own title
+        // bar (weston's, mutter's) in; Qt 6.4 does not.
+        QSize minimum = m_size;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        minimum = minimum.grownBy(handle->frameMargins());
+#endif
+        xdg_toplevel_set_max_size(toplevel, fixed ? minimum.width() : 0, fixed ? minimum.height() : 0);
+        m_window->update();
+    }
+
     // In the normal state the client may choose its size; it keeps its own.
     void hold()
     {
@@ -124,8 +212,13 @@ private:
         // user restores it from a maximised state.
         if (m_startedWide && !m_restored)
             return;
-        if (m_window->size() != m_size)
+        if (m_window->size() != m_size) {
             m_window->resize(m_size);
+            // The configure is acknowledged; the compositor waits for a
+            // commit (sway holds its transaction), which a size that ends
+            // where it was does not bring by itself on Qt 6.8.
+            m_window->update();
+        }
     }
 
     QWidget* m_window;
@@ -137,6 +230,7 @@ private:
     bool m_startedWide = false;
     bool m_restored = false;
     bool m_minimiseOnMap = false;
+    bool m_toldFixed = false;
 };
 
 // Fixes the maximum as the window is shown, before it is mapped: sway has

@@ -74,6 +74,9 @@ mount_in() { # mount_in TARGET ARGS...
 }
 
 [ -f "$work/etc/debian_version" ] || tar -C "$work" -xf "$pristine"
+# The staging folder was made private; unprivileged test users (sway's)
+# must reach / as on any machine.
+chmod 755 "$work"
 # The root is a mount point of its own, as / is on a real machine: the
 # tests' mount namespaces need that.
 mount_in "$work" --bind "$work"

@@ -1,7 +1,8 @@
 # Shared by run.sh and test.sh: installs what is missing, configures once,
 # builds incrementally. Sourced, not run.
 
-build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev libx11-dev libfontconfig-dev
+build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-private-dev libxcb1-dev libx11-dev libfontconfig-dev
+                libwayland-dev wayland-protocols
                 fonts-liberation2 fonts-wine qt6-translations-l10n)
 
 # Installs the Debian packages among "$@" that are not installed yet.

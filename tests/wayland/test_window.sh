@@ -40,9 +40,15 @@ if [[ $MODE == native ]]; then
     alive "normal start"
     check "app id is the desktop entry's id" "set_app_id(\"$APP_ID\")" "$(protocol | grep -m1 '^set_app_id')"
     check "minimum size is the client size" "set_min_size($CLIENT_W, $CLIENT_H)" "$(protocol | grep '^set_min_size' | tail -1)"
-    # Fixed when mapped (so that tiling compositors float it), open after.
-    check "maximum: the client size when mapped, then open" \
-        "set_max_size($CLIENT_W, $CLIENT_H) set_max_size(0, 0)" "$(protocol | grep '^set_max_size' | tail -2 | xargs)"
+    # Fixed when mapped (so that tiling compositors float it), open to Qt
+    # after, and fixed again to weston and sway, which keep maximise and
+    # fullscreen for a window that says it cannot be resized.
+    # Each maximum: "fixed" when equal to the last minimum (Qt 6.8 counts
+    # its own title bar in both), "open" when none.
+    check "maximum: fixed when mapped, open to Qt, fixed to $COMPOSITOR" "fixed open fixed" \
+        "$(protocol | sed -n 's/^set_\(m[ai][xn]\)_size(\([0-9]*\), \([0-9]*\))$/\1 \2 \3/p' | awk '
+            $1 == "min" { min = $2 " " $3; next }
+            { print ($2 " " $3 == min ? "fixed" : ($2 == 0 || $2 >= 16777215) ? "open" : $2 "x" $3) }' | tail -3 | xargs)"
     screenshot "$OUT/normal.png"
     NORMAL=$(drawn "$OUT/normal.png")
 

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Runs one script against a private headless Wayland compositor:
-#   with-wayland.sh weston|sway native|xwayland SCRIPT PROGRAM
+#   with-wayland.sh weston|sway|kwin|mutter native|xwayland SCRIPT PROGRAM
+# (kwin and mutter natively only; each gets a private session bus).
 # Each run has its own runtime directory and socket, so runs go in parallel.
 # sway refuses to run as root: it runs, with the program, as an
 # unprivileged user, and the program is copied where that user reaches it,
@@ -21,9 +22,11 @@ if [[ -z ${WITH_WAYLAND_NS:-} ]]; then
     chmod 755 "$work"
     mkdir -m 755 "$work/tests" "$work/bin" "$work/data"
     mkdir -m 777 "$work/out"
-    cp "$here"/*.sh "$work/tests/"
+    cp "$here"/*.sh "$here"/*.py "$work/tests/"
     cp "$here"/../checks.sh "$work/"
     cp "$program" "$work/bin/"
+    # A resizable plain window beside the program, for the tests' controls.
+    [[ -x ${WAYLAND_CONTROL:-} ]] && cp "$WAYLAND_CONTROL" "$work/bin/"
     cp "$here"/../../data/*.desktop "$work/data/"
     WITH_WAYLAND_NS=1 WITH_WAYLAND_OUT=$work/out unshare --mount --net --fork \
         "$work/tests/with-wayland.sh" "$1" "$2" "$work/tests/${script##*/}" "$work/bin/${program##*/}" &
@@ -47,7 +50,7 @@ program=$4
 here=$(cd "$(dirname "$0")" && pwd)
 
 die() { echo "with-wayland: $*" >&2; exit 2; }
-[[ $compositor == weston || $compositor == sway ]] || die "unknown compositor $compositor"
+[[ $compositor =~ ^(weston|sway|kwin|mutter)$ ]] || die "unknown compositor $compositor"
 [[ $mode == native || $mode == xwayland ]] || die "unknown mode $mode"
 
 tmp=$(mktemp -d)
@@ -78,6 +81,28 @@ if [[ $compositor == weston ]]; then
           --idle-time=0 --debug)
     [[ $mode == xwayland ]] && args+=(--xwayland)
     weston "${args[@]}" >"$tmp/compositor.log" 2>&1 &
+    started+=($!)
+elif [[ $compositor == kwin || $compositor == mutter ]]; then
+    [[ $mode == native ]] || die "$compositor runs natively only here"
+    dbus-daemon --session --fork --nosyslog --print-address=3 --print-pid=4 \
+        3>"$tmp/bus.address" 4>"$tmp/bus.pid" || die "dbus-daemon failed"
+    started+=("$(cat "$tmp/bus.pid")")
+    DBUS_SESSION_BUS_ADDRESS=$(cat "$tmp/bus.address")
+    export DBUS_SESSION_BUS_ADDRESS
+    if [[ $compositor == kwin ]]; then
+        kwin=$(command -v kwin_wayland)
+        # Debian gives kwin_wayland a file capability; where the run may not
+        # have it (a container), exec fails: a copy without it runs. Its QPA
+        # plugin wants the binary's own name.
+        if ! "$kwin" --version >/dev/null 2>&1; then
+            mkdir -p "$tmp/kwin" && cp "$kwin" "$tmp/kwin/kwin_wayland" && kwin=$tmp/kwin/kwin_wayland
+        fi
+        QT_QPA_PLATFORM= "$kwin" --virtual --width 1280 --height 1024 --socket "$socket" --no-lockscreen \
+            >"$tmp/compositor.log" 2>&1 &
+    else
+        mutter --headless --wayland --no-x11 --virtual-monitor 1280x1024 --wayland-display "$socket" \
+            >"$tmp/compositor.log" 2>&1 &
+    fi
     started+=($!)
 else
     AS_USER=(setpriv --reuid=65534 --regid=65534 --clear-groups)
@@ -120,7 +145,8 @@ if [[ $mode == xwayland ]]; then
     export DISPLAY=$display
 fi
 
-export KAVRILENT=$program COMPOSITOR=$compositor MODE=$mode OUT=$out
+export KAVRILENT=$program COMPOSITOR=$compositor MODE=$mode OUT=$out COMPOSITOR_LOG=$tmp/compositor.log
+[[ -n ${WAYLAND_CONTROL:-} ]] && export CONTROL=$(dirname "$program")/${WAYLAND_CONTROL##*/}
 export E2E_SOURCE=$(cd "$here/.." && pwd)
 export AS_USER_CMD="${AS_USER[*]}"
 bash "$script" &
