@@ -255,13 +255,7 @@ void TForm::Show(TShowState State)
         break;
     }
     if (State == TShowState::Normal)
-        vcl::x11::whenFramed(w, [w](QMargins) {
-            // Some window managers (kwin) maximise a window larger than the
-            // screen on their own, centring it so that its left part is
-            // off-screen; asked to open normal, it opens normal.
-            if (w->windowState() & Qt::WindowMaximized)
-                w->showNormal();
-        });
+        vcl::x11::keepOpenNormal(w);
     if (FPosition == TPosition::poScreenCenter)
         // Where the window manager did not tell the frame beforehand, or
         // framed a window started maximised or minimised anew when it was

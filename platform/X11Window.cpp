@@ -622,12 +622,53 @@ private:
     int m_tries = 0;
 };
 
+// The _NET_WM_NAME of the running window manager, empty without one.
+QByteArray managerName(xcb_connection_t* c)
+{
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_atom_t check = internAtom(c, "_NET_SUPPORTING_WM_CHECK");
+    auto cookie = xcb_get_property(c, 0, root, check, XCB_ATOM_WINDOW, 0, 1);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
+    xcb_window_t wm = 0;
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 4)
+        wm = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+    std::free(reply);
+    if (!wm)
+        return {};
+    cookie = xcb_get_property(c, 0, wm, internAtom(c, "_NET_WM_NAME"), internAtom(c, "UTF8_STRING"), 0, 64);
+    reply = xcb_get_property_reply(c, cookie, nullptr);
+    QByteArray name;
+    if (reply && reply->format == 8)
+        name = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                          xcb_get_property_value_length(reply));
+    std::free(reply);
+    return name;
+}
+
 } // namespace
 
-void whenFramed(QWidget* window, std::function<void(QMargins)> place)
+void keepOpenNormal(QWidget* window)
 {
-    if (window && isXcb())
-        new FrameWatch(window, false, std::move(place));
+    xcb_connection_t* c = window ? connection() : nullptr;
+    // kwin_x11 (seen with 5.27) maximises a window
+    // whose client reaches the work area when it manages it, in the
+    // directions it reaches, and centres it so that its left part lies
+    // off-screen. Only such a maximise is undone: one in a direction the
+    // window does not fill came from a rule, a script or the user. (A rule
+    // that maximises a window too large for the screen looks the same.)
+    if (!c || managerName(c) != "KWin")
+        return;
+    new FrameWatch(window, false, [window](QMargins) {
+        const Qt::WindowStates state = window->windowState();
+        const QScreen* screen = window->screen();
+        if (!(state & Qt::WindowMaximized) || !screen)
+            return;
+        const QSize area = screen->availableGeometry().size();
+        const QSize designed = window->minimumSize();
+        const WmControl wm = wmControl(connection(), xcb_window_t(window->winId()));
+        if ((!wm.width || designed.width() >= area.width()) && (!wm.height || designed.height() >= area.height()))
+            window->showNormal();
+    });
 }
 
 void whenFirstNormal(QWidget* window, std::function<void(QMargins)> place)
