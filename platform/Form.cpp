@@ -262,8 +262,7 @@ void TForm::Show(TShowState State)
         // first restored, the frame goes to its place then.
         vcl::x11::whenFirstNormal(w, [this, w](QMargins frame) {
             const QPoint place = centredFrame(w, QSize(Width(), Height()), frame);
-            if (w->pos() != place)
-                w->move(place);
+            vcl::x11::moveFrame(w, place);
         });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 
@@ -42,6 +43,10 @@ void askNewWindowFrame();
 // own as it managed it, because it is too large for the screen, it is
 // restored once framed. A maximise by a rule or the user stays.
 void keepOpenNormal(QWidget* window);
+
+// Moves the frame to place (logical pixels), which a restore from the
+// maximised state then goes back to.
+void moveFrame(QWidget* window, QPoint place);
 
 // Calls place with the frame (logical pixels) once, when the window first
 // shows in the normal state with its frame settled: at once for a window
