@@ -7,12 +7,12 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QWindowStateChangeEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
@@ -741,12 +741,12 @@ QByteArray managerName(xcb_connection_t* c)
 void keepOpenNormal(QWidget* window)
 {
     xcb_connection_t* c = window ? connection() : nullptr;
-    // kwin_x11 (seen with 5.27) maximises a window
-    // whose client reaches the work area when it manages it, in the
-    // directions it reaches, and centres it so that its left part lies
-    // off-screen. Only such a maximise is undone: one in a direction the
-    // window does not fill came from a rule, a script or the user. (A rule
-    // that maximises a window too large for the screen looks the same.)
+    // kwin_x11 (seen with 5.27) maximises a window whose client reaches
+    // the work area as it manages it, in the directions it reaches, and
+    // centres it so that its left part lies off-screen. Only such a maximise
+    // is undone: one in a direction the designed size (the minimum) does not
+    // fill came from a rule, a script or the user. (A rule that maximises a
+    // window too large for the screen looks the same.)
     if (!c || managerName(c) != "KWin")
         return;
     new FrameWatch(window, false, [window](QMargins) {
