@@ -116,8 +116,11 @@ row() {
         check "$way: the maximise stays" kept "$prog"
     fi
     check "$way: restored" "$FIXED centred" "$back"
+    # Closed while maximised again, it ends as from any other state.
+    wmctrl -i -r "$WID" -b add,maximized_vert,maximized_horz
+    wait_until 5 maximized "$WID"
     close_program "$PID"
-    check "$way: exit code" 0 "$STATUS"
+    check "$way: exit code after a close while maximised" 0 "$STATUS"
     kill "$cpid" 2>/dev/null
     wait "$cpid" 2>/dev/null
 }
