@@ -261,8 +261,15 @@ void TForm::Show(TShowState State)
         // framed a window started maximised or minimised anew when it was
         // first restored, the frame goes to its place then.
         vcl::x11::whenFirstNormal(w, [this, w](QMargins frame) {
-            const QPoint place = centredFrame(w, QSize(Width(), Height()), frame);
-            vcl::x11::moveFrame(w, place);
+            QPoint at = vcl::x11::moveFrame(w, centredFrame(w, QSize(Width(), Height()), frame));
+            // A window manager started after the program brings its panels
+            // once it has framed the window: a window still where it was
+            // put goes to the middle of the new work area.
+            if (QScreen* screen = w->screen())
+                QObject::connect(screen, &QScreen::availableGeometryChanged, w, [this, w, frame, at]() mutable {
+                    if (w->pos() == at && !(w->windowState() & ~Qt::WindowActive))
+                        at = vcl::x11::moveFrame(w, centredFrame(w, QSize(Width(), Height()), frame));
+                });
         });
 }
 

@@ -762,14 +762,16 @@ void keepOpenNormal(QWidget* window)
     });
 }
 
-void moveFrame(QWidget* window, QPoint place)
+QPoint moveFrame(QWidget* window, QPoint place)
 {
     if (!window)
-        return;
-    if (isXcb())
-        WindowHelper::of(window)->moveHome(place);
-    else
+        return {};
+    if (!isXcb()) {
         window->move(place);
+        return window->pos();
+    }
+    WindowHelper::of(window)->moveHome(place);
+    return window->pos();
 }
 
 void whenFirstNormal(QWidget* window, std::function<void(QMargins)> place)

@@ -44,9 +44,9 @@ void askNewWindowFrame();
 // restored once framed. A maximise by a rule or the user stays.
 void keepOpenNormal(QWidget* window);
 
-// Moves the frame to place (logical pixels), which a restore from the
-// maximised state then goes back to.
-void moveFrame(QWidget* window, QPoint place);
+// Moves the frame to place (logical pixels); a restore from the maximised
+// state then goes back there. Returns the window's position afterwards.
+QPoint moveFrame(QWidget* window, QPoint place);
 
 // Calls place with the frame (logical pixels) once, when the window first
 // shows in the normal state with its frame settled: at once for a window
