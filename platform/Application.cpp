@@ -125,6 +125,9 @@ void TApplication::Initialize(int& argc, char** argv)
     heldMessages.clear();
     FOwnsQApplication = true;
     vcl::watchDisplayConnection();
+    // The window manager tells the frame while the rest is set up and the
+    // form is built; the window is shown without waiting for it.
+    vcl::x11::askNewWindowFrame();
     // What the window system cannot show stops the program with one line.
     const auto refuse = [this](const std::string& problem) {
         if (problem.empty())
@@ -146,8 +149,6 @@ void TApplication::Initialize(int& argc, char** argv)
     if (refuse(vcl::fontProblem(QApplication::font())))
         return;
     loadGermanTexts(app);
-    // The window manager tells the frame while the form is being built.
-    vcl::x11::askNewWindowFrame();
 }
 
 void TApplication::Run()

@@ -277,21 +277,21 @@ void TForm::Show(TShowState State)
         break;
     }
     if (State == TShowState::Normal)
-        vcl::x11::whenFramed(w, [w](QMargins) {
-            // Some window managers (kwin) maximise a window larger than the
-            // screen on their own, centring it so that its left part is
-            // off-screen; asked to open normal, it opens normal.
-            if (w->windowState() & Qt::WindowMaximized)
-                w->showNormal();
-        });
+        vcl::x11::keepOpenNormal(w);
     if (FPosition == TPosition::poScreenCenter)
         // Where the window manager did not tell the frame beforehand, or
         // framed a window started maximised or minimised anew when it was
         // first restored, the frame goes to its place then.
         vcl::x11::whenFirstNormal(w, [this, w](QMargins frame) {
-            const QPoint place = centredFrame(w, QSize(Width(), Height()), frame);
-            if (w->pos() != place)
-                w->move(place);
+            QPoint at = vcl::x11::moveFrame(w, centredFrame(w, QSize(Width(), Height()), frame));
+            // A window manager started after the program brings its panels
+            // once it has framed the window: a window still where it was
+            // put goes to the middle of the new work area.
+            if (QScreen* screen = w->screen())
+                QObject::connect(screen, &QScreen::availableGeometryChanged, w, [this, w, frame, at]() mutable {
+                    if (w->pos() == at && !(w->windowState() & ~Qt::WindowActive))
+                        at = vcl::x11::moveFrame(w, centredFrame(w, QSize(Width(), Height()), frame));
+                });
         });
 }
 

@@ -12,16 +12,16 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <thread>
+#include <utility>
 
 namespace vcl::x11 {
 namespace {
@@ -205,6 +205,17 @@ public:
 
     void minimizeWhenShown() { m_minimize = Minimize::Pending; }
 
+    // The frame's place, given by the program: also where a restore goes,
+    // should the window be maximised before the move has reached it.
+    void moveHome(QPoint place)
+    {
+        m_home = place;
+        if (m_backHome)
+            m_backHome = place;
+        if (m_window->pos() != place)
+            m_window->move(place);
+    }
+
     void setIconName(const QString& name)
     {
         m_iconName = name;
@@ -242,19 +253,38 @@ protected:
             if (m_window->size() == m_fixed) {
                 m_refused = QSize();
                 m_tries = 0;
-                if (!(m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+                // Where the manager restores a window to is checked first.
+                if (!(m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && !m_backHome)
                     m_home = m_window->pos();
             } else if (event->type() == QEvent::Resize) {
                 m_settle.start();
             }
             break;
-        case QEvent::WindowStateChange:
+        case QEvent::WindowStateChange: {
+            if (!m_fixed.isValid())
+                break;
+            const Qt::WindowStates was = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+            const Qt::WindowStates is = m_window->windowState();
+            constexpr Qt::WindowStates large = Qt::WindowMaximized | Qt::WindowFullScreen;
+            // A restore goes back to where the window was before. kwin
+            // restores a window maximised right as it was managed to where
+            // it was before the program's own move had reached it; on the way
+            // back it reports other places first (the screen's corner).
+            if (!(was & large) && (is & large))
+                m_beforeLarge = m_home;
+            if ((was & large) && !(is & (large | Qt::WindowMinimized))) {
+                m_backHome = m_beforeLarge ? m_beforeLarge : m_home;
+                m_beforeLarge.reset();
+                m_userMoved = false;
+                if (m_backHome)
+                    m_settle.start();
+            }
             // A manager may leave the maximised size in place (icewm after a
             // start maximised), with no resize to follow.
-            if (m_fixed.isValid() && m_window->size() != m_fixed
-                && !(m_window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+            if (m_window->size() != m_fixed && !(is & (Qt::WindowMinimized | large)))
                 m_settle.start();
             break;
+        }
         case QEvent::ScreenChangeInternal:
             applyLimit();
             break;
@@ -408,8 +438,17 @@ private:
             return;
         if (buttonHeld(c, id)) {
             // Still dragging: the manager would override the size at once.
+            // A window dragged out of its maximised state stays where the
+            // user put it.
+            m_userMoved = true;
             m_settle.start();
             return;
+        }
+        if (const std::optional<QPoint> back = std::exchange(m_backHome, std::nullopt)) {
+            if (m_userMoved)
+                m_home = m_window->pos();
+            else if (m_window->size() == m_fixed && m_window->pos() != *back)
+                m_window->move(*back);
         }
         const WmControl wm = wmControl(c, id);
         QSize target = m_window->size();
@@ -450,6 +489,10 @@ private:
     int m_tries = 0;
     // Where the frame goes back to: the window's place at its designed size.
     std::optional<QPoint> m_home;
+    // Set from a restore until the window is checked to be back there.
+    std::optional<QPoint> m_backHome;
+    std::optional<QPoint> m_beforeLarge;
+    bool m_userMoved = false;
     QString m_iconName;
     bool m_hasIconName = false;
     enum class Minimize { No, Pending };
@@ -532,15 +575,12 @@ QMargins newWindowFrame()
     xcb_connection_t* c = question.connection;
     if (!c || !question.probe)
         return {};
-    // The answer is a property on the probe. Qt's event thread takes the
-    // events, so look at the property itself until it is there; window
-    // managers answer within a millisecond or two, mostly while the form
-    // was being built.
-    using namespace std::chrono;
-    const auto deadline = steady_clock::now() + milliseconds(250);
-    std::optional<QMargins> answer;
-    while (!(answer = readFrameExtents(c, question.probe, question.extents)) && steady_clock::now() < deadline)
-        std::this_thread::sleep_for(milliseconds(1));
+    // The answer is a property on the probe, set while the form was being
+    // built by a manager that answers at all. One look, no wait: a manager
+    // that is stalled, busy or not yet running would hold the window back
+    // longer than any other program's, and the window is put in its place
+    // once framed anyway (whenFirstNormal).
+    const std::optional<QMargins> answer = readFrameExtents(c, question.probe, question.extents);
     xcb_destroy_window(c, question.probe);
     xcb_flush(c);
     return answer.value_or(QMargins());
@@ -552,8 +592,11 @@ namespace {
 // Waits for the window to be shown with a frame that has stopped changing,
 // and, where asked, in the normal state (neither minimised, maximised nor
 // full screen): a window manager may frame a window started maximised or
-// minimised anew when it is first restored.
-class FrameWatch : public QObject
+// minimised anew when it is first restored. A manager that is stalled, or
+// starts after the program, frames the window whenever it comes to it:
+// every sign of framing (reparenting, mapping, new frame extents, a move)
+// starts the look again, so the watch never gives up for good.
+class FrameWatch : public QObject, public QAbstractNativeEventFilter
 {
 public:
     FrameWatch(QWidget* window, bool normalOnly, std::function<void(QMargins)> place)
@@ -566,7 +609,17 @@ public:
         m_poll.setSingleShot(true);
         connect(&m_poll, &QTimer::timeout, this, [this] { poll(); });
         window->installEventFilter(this);
-        m_poll.start();
+        if (xcb_connection_t* c = connection()) {
+            m_extents = internAtom(c, "_NET_FRAME_EXTENTS");
+            QCoreApplication::instance()->installNativeEventFilter(this);
+        }
+        lookAgain();
+    }
+
+    ~FrameWatch() override
+    {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            app->removeNativeEventFilter(this);
     }
 
 protected:
@@ -577,9 +630,37 @@ protected:
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::WindowStateChange:
-            if (!m_poll.isActive())
-                m_poll.start();
+            lookAgain();
             break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const QWindow* handle = m_window->windowHandle();
+        const xcb_window_t w = handle && handle->handle() ? xcb_window_t(handle->winId()) : 0;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        // Qt takes the event after this filter; the look comes later.
+        switch (event->response_type & 0x7f) {
+        case XCB_REPARENT_NOTIFY:
+            if (reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->window == w)
+                lookAgain();
+            break;
+        case XCB_MAP_NOTIFY:
+            if (reinterpret_cast<const xcb_map_notify_event_t*>(event)->window == w)
+                lookAgain();
+            break;
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            if (e->window == w && e->atom == m_extents)
+                lookAgain();
+            break;
+        }
         default:
             break;
         }
@@ -594,6 +675,13 @@ private:
                 || !(m_window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)));
     }
 
+    void lookAgain()
+    {
+        m_tries = 0;
+        if (!m_poll.isActive())
+            m_poll.start();
+    }
+
     void poll()
     {
         const QWindow* handle = m_window->windowHandle();
@@ -604,12 +692,14 @@ private:
         const QMargins frame = handle->frameMargins();
         if (frame.isNull() || frame != m_last) {
             m_last = frame;
-            // A second look; with no window manager nothing ever frames it.
+            // A second look, for a second. Without a window manager nothing
+            // frames the window, and the next sign of one looks again.
             if (++m_tries < 50)
                 m_poll.start();
             return;
         }
         m_window->removeEventFilter(this);
+        QCoreApplication::instance()->removeNativeEventFilter(this);
         m_place(frame);
         deleteLater();
     }
@@ -620,14 +710,68 @@ private:
     QTimer m_poll;
     QMargins m_last;
     int m_tries = 0;
+    xcb_atom_t m_extents = XCB_ATOM_NONE;
 };
+
+// The _NET_WM_NAME of the running window manager, empty without one.
+QByteArray managerName(xcb_connection_t* c)
+{
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_atom_t check = internAtom(c, "_NET_SUPPORTING_WM_CHECK");
+    auto cookie = xcb_get_property(c, 0, root, check, XCB_ATOM_WINDOW, 0, 1);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
+    xcb_window_t wm = 0;
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 4)
+        wm = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+    std::free(reply);
+    if (!wm)
+        return {};
+    cookie = xcb_get_property(c, 0, wm, internAtom(c, "_NET_WM_NAME"), internAtom(c, "UTF8_STRING"), 0, 64);
+    reply = xcb_get_property_reply(c, cookie, nullptr);
+    QByteArray name;
+    if (reply && reply->format == 8)
+        name = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                          xcb_get_property_value_length(reply));
+    std::free(reply);
+    return name;
+}
 
 } // namespace
 
-void whenFramed(QWidget* window, std::function<void(QMargins)> place)
+void keepOpenNormal(QWidget* window)
 {
-    if (window && isXcb())
-        new FrameWatch(window, false, std::move(place));
+    xcb_connection_t* c = window ? connection() : nullptr;
+    // kwin_x11 (seen with 5.27) maximises a window whose client reaches
+    // the work area as it manages it, in the directions it reaches, and
+    // centres it so that its left part lies off-screen. Only such a maximise
+    // is undone: one in a direction the designed size (the minimum) does not
+    // fill came from a rule, a script or the user. (A rule that maximises a
+    // window too large for the screen looks the same.)
+    if (!c || managerName(c) != "KWin")
+        return;
+    new FrameWatch(window, false, [window](QMargins) {
+        const Qt::WindowStates state = window->windowState();
+        const QScreen* screen = window->screen();
+        if (!(state & Qt::WindowMaximized) || !screen)
+            return;
+        const QSize area = screen->availableGeometry().size();
+        const QSize designed = window->minimumSize();
+        const WmControl wm = wmControl(connection(), xcb_window_t(window->winId()));
+        if ((!wm.width || designed.width() >= area.width()) && (!wm.height || designed.height() >= area.height()))
+            window->showNormal();
+    });
+}
+
+QPoint moveFrame(QWidget* window, QPoint place)
+{
+    if (!window)
+        return {};
+    if (!isXcb()) {
+        window->move(place);
+        return window->pos();
+    }
+    WindowHelper::of(window)->moveHome(place);
+    return window->pos();
 }
 
 void whenFirstNormal(QWidget* window, std::function<void(QMargins)> place)

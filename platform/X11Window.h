@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 
@@ -38,9 +39,14 @@ QMargins newWindowFrame();
 // Puts the question early, so that the answer is there when it is needed.
 void askNewWindowFrame();
 
-// Calls place with the frame (logical pixels) once, when the window manager
-// has framed the shown window and the frame has stopped changing.
-void whenFramed(QWidget* window, std::function<void(QMargins)> place);
+// For a window shown normal: where the window manager maximised it on its
+// own as it managed it, because it is too large for the screen, it is
+// restored once framed. A maximise by a rule or the user stays.
+void keepOpenNormal(QWidget* window);
+
+// Moves the frame to place (logical pixels); a restore from the maximised
+// state then goes back there. Returns the window's position afterwards.
+QPoint moveFrame(QWidget* window, QPoint place);
 
 // Calls place with the frame (logical pixels) once, when the window first
 // shows in the normal state with its frame settled: at once for a window

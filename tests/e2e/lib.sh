@@ -133,11 +133,21 @@ click_client() {
 }
 
 # close_program PID: asks the window manager to close it and waits.
+# A program that does not end leaves evidence: whether the request went
+# out, where each of its threads waits, and its stacks where gdb is at hand.
 close_program() {
-    local w
-    w=$(main_window "$1") && wmctrl -i -c "$w"
+    local w sent=no t
+    w=$(main_window "$1") && wmctrl -i -c "$w" && sent=yes
     wait_exit "$1"
-    if [[ $STATUS == running ]]; then kill -KILL "$1"; wait "$1" 2>/dev/null; fi
+    if [[ $STATUS == running ]]; then
+        {
+            echo "close request sent to '$w': $sent; _NET_WM_STATE: $(net_wm_state "$w")"
+            for t in /proc/"$1"/task/*; do echo "thread ${t##*/} $(cat "$t/comm") waits in $(cat "$t/wchan")"; done
+            command -v gdb >/dev/null && timeout 30 gdb -p "$1" -batch -ex "thread apply all bt"
+        } >"$E2E_OUT/hang-$1.txt" 2>&1
+        echo "      program $1 still running after the close request: $E2E_OUT/hang-$1.txt"
+        kill -KILL "$1"; wait "$1" 2>/dev/null
+    fi
 }
 
 # Accessibility: the program publishes its widgets on the session bus.

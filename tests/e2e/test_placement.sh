@@ -47,8 +47,23 @@ if [[ -n ${E2E_PLACE_CASE:-} ]]; then
     read -r ax ay aw ah < <(work_area)
     # Without _NET_WORKAREA (kwin sets none without struts) the whole screen.
     [[ -n ${ah:-} ]] || read -r ax ay aw ah <<<"0 0 $SCREEN_W $SCREEN_H"
-    for state in 1 3; do
+    # A manager that is late: stopped while the program starts (as the frame
+    # question is put and the window shown), or started after it.
+    timing=${E2E_PLACE_CASE%% *}
+    states=(1 3)
+    [[ $timing == stalled || $timing == late ]] && states=(1)
+    for state in "${states[@]}"; do
+        [[ $timing == stalled ]] && kill -STOP "$E2E_WM_PID"
         start_program STARTUP_SHOW_STATE=$state "$@"
+        if [[ $timing == stalled ]]; then
+            sleep 1.5
+            kill -CONT "$E2E_WM_PID"
+        elif [[ $timing == late ]]; then
+            wait_until 10 eval '[[ -n $(xdotool search --onlyvisible --pid "$PID" 2>/dev/null) ]]'
+            sleep 1
+            eval "HOME=\"\$E2E_WM_HOME\" $E2E_WM_COMMAND" >"$E2E_OUT/late-wm.log" 2>&1 &
+            E2E_PIDS+=($!)
+        fi
         name="$wm, $E2E_PLACE_CASE, show $state"
         if ! wait_window "$PID"; then
             fail "$name: window shown" "a window" "none"
@@ -56,6 +71,13 @@ if [[ -n ${E2E_PLACE_CASE:-} ]]; then
         fi
         if [[ $state == 3 ]]; then
             wait_until 5 maximized "$WID"
+        elif [[ $timing == stalled || $timing == late ]]; then
+            # Once it has framed the window.
+            wait_until 10 eval '[[ -n "$(frame_extents "$WID")" ]]'
+            wait_until 5 centred "$WID"
+            # A manager started late brings its panel with it.
+            read -r ax ay aw ah < <(work_area)
+            [[ -n ${ah:-} ]] || read -r ax ay aw ah <<<"0 0 $SCREEN_W $SCREEN_H"
         fi
         read -r fx fy fw fh < <(settled_frame "$WID")
         echo "$name: work area $ax,$ay ${aw}x$ah; frame $fx,$fy ${fw}x$fh; client $(client_geom "$WID")"
@@ -97,11 +119,14 @@ cases=(
     "small 800x600 none"
     "tiny 640x480 none"
     "scale2 1366x768 none QT_SCALE_FACTOR=2"
+    "stalled 1280x1024 none"
+    "late 1280x1024 none"
 )
 status=0
 for c in "${cases[@]}"; do
     read -r name screen panel env <<<"$c"
-    E2E_SCREEN=$screen E2E_PLACE_CASE="$name $screen" E2E_OUT="$E2E_OUT" \
+    E2E_WM_LATE=$([[ $name == late ]] && echo 1) \
+        E2E_SCREEN=$screen E2E_PLACE_CASE="$name $screen" E2E_OUT="$E2E_OUT" \
         "$here/with-x.sh" "$0" "$KAVRILENT" "$panel" $env || status=1
 done
 exit $status

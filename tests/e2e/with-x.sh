@@ -4,7 +4,8 @@
 # E2E_SCREEN (WIDTHxHEIGHT, default 1280x1024) sets the screen size, E2E_DEPTH
 # (default 24) its colour depth.
 # E2E_WM names the window manager: openbox (default), mutter, metacity,
-# kwin_x11, xfwm4, icewm, fluxbox, or none.
+# kwin_x11, xfwm4, icewm, fluxbox, or none; the script finds its process id
+# in E2E_WM_PID.
 set -u
 
 script=$(realpath "$1")
@@ -91,7 +92,7 @@ started+=($(sed -n 2p <<<"$bus"))
 wm=${E2E_WM:-openbox}
 mkdir -m 700 "$tmp/home"
 case $wm in
-    openbox) wm_cmd=(openbox --config-file "$here/openbox-rc.xml") ;;
+    openbox) wm_cmd=(openbox --config-file "$tmp/home/openbox-rc.xml") ;;
     mutter) wm_cmd=(mutter --x11 --replace) ;;
     metacity) wm_cmd=(metacity --replace) ;;
     kwin_x11) wm_cmd=(env QT_QPA_PLATFORM=xcb kwin_x11 --replace) ;;
@@ -107,9 +108,20 @@ case $wm in
     *) die "unknown E2E_WM '$wm'" ;;
 esac
 export E2E_WM=$wm
+# A script may give the manager window rules: E2E_WM_PREPARE runs in the
+# manager's home before it starts (openbox reads its copy of the rc file).
+cp "$here/openbox-rc.xml" "$tmp/home/openbox-rc.xml"
+if [[ -n ${E2E_WM_PREPARE:-} ]]; then
+    (cd "$tmp/home" && HOME="$tmp/home" bash -c "$E2E_WM_PREPARE") || die "E2E_WM_PREPARE failed for $wm"
+fi
+# E2E_WM_LATE=1 leaves the start to the script, after the program's:
+# E2E_WM_COMMAND is the command, to run with HOME=$E2E_WM_HOME.
+export E2E_WM_COMMAND="${wm_cmd[*]@Q}" E2E_WM_HOME="$tmp/home"
+[[ ${E2E_WM_LATE:-} == 1 ]] && wm_cmd=()
 if ((${#wm_cmd[@]})); then
     HOME="$tmp/home" "${wm_cmd[@]}" >"$tmp/wm.log" 2>&1 &
     started+=($!)
+    export E2E_WM_PID=$!
     deadline=$((SECONDS + 30))
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
         if ! kill -0 "${started[-1]}" 2>/dev/null; then

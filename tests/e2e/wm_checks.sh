@@ -10,21 +10,7 @@ FIXED=751x563
 WM=${E2E_WM:-openbox}
 BERECHNEN=(role=push\ button name=Berechnen description=For-Schleife)
 
-# manager: keyboard resize key | modifier drag (key:button) | maximise key |
-#          title double click toggles maximise (yes/no) | maximise button's
-#          distance from the frame's right edge (mutter's and metacity's
-#          default button layout has only a close button). kwin binds no key
-#          to resize (only its window menu offers it), fluxbox none at all.
-declare -A WAYS=(
-    [openbox]="alt+F8|alt:3|alt+F10|yes|26"
-    [mutter]="alt+F8|super:2|alt+F10|yes|"
-    [metacity]="alt+F8|super:2|alt+F10|yes|"
-    [kwin_x11]="|super:3|super+Prior|yes|54"
-    [xfwm4]="alt+F8|alt:3|alt+F10|yes|39"
-    [icewm]="alt+F8|alt:3|alt+F10|yes|43"
-    [fluxbox]="|alt:3|alt+F10|no|26"
-    [none]="||||"
-)
+source "$(dirname "$0")/wm_ways.sh"
 IFS='|' read -r KEY_RESIZE MOD_DRAG KEY_MAX DOUBLE_CLICK MAX_BUTTON <<<"${WAYS[$WM]}"
 managed() { [[ $WM != none ]]; }
 
@@ -99,18 +85,6 @@ title_double_click() {
 }
 # settled WID: the size is back to FIXED, or the manager keeps another.
 settled() { wait_until 3 size_is "$1" "$FIXED"; sleep 0.3; }
-
-# The maximised client lies inside the work area (or the screen, where the
-# manager publishes none) and the frame covers it.
-work_or_screen() { local a; a=$(work_area 2>/dev/null); echo "${a:-0 0 $SCREEN_W $SCREEN_H}"; }
-fills_work_area() {
-    local x y w h fx fy fw fh ax ay aw ah
-    read -r x y w h < <(client_geom "$1")
-    read -r fx fy fw fh < <(frame_geom "$1")
-    read -r ax ay aw ah < <(work_or_screen)
-    ((x >= ax && y >= ay && x + w <= ax + aw && y + h <= ay + ah &&
-        fx <= ax && fy <= ay && fx + fw >= ax + aw && fy + fh >= ay + ah))
-}
 
 start_program "${A11Y_ENV[@]}"
 wait_window "$PID" || { fail "window maps" "a window titled '$TITLE'" "none"; summary; exit 1; }
