@@ -14,7 +14,7 @@ ensure_packages "${build_packages[@]}" \
     orca speech-dispatcher locales xclip python3-xlib \
     sway swaybg xwayland libgl1-mesa-dri grim wtype util-linux \
     mutter mutter-common gsettings-desktop-schemas dconf-gsettings-backend \
-    metacity metacity-common kwin-x11 kwin-style-breeze xfwm4 icewm fluxbox
+    metacity metacity-common kwin-x11 kwin-style-breeze kglobalacceld xfwm4 icewm fluxbox
 build_project
 ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"
 

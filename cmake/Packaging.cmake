@@ -85,9 +85,11 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Kavrilent-Team <kavrilent@example.org>")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${CPACK_PACKAGE_HOMEPAGE_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so dpkg-shlibdeps cannot see them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-wine")
-# Native Wayland needs Qt's Wayland plugin; X11 and XWayland do not.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+# Native Wayland needs Qt's Wayland plugin; X11 and XWayland do not. The
+# bitmap face is missing from newer releases; without it the program draws
+# a condensed stand-in face at the same text extents.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, qt6-translations-l10n, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

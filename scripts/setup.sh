@@ -1,10 +1,12 @@
 # Shared by run.sh and test.sh: installs what is missing, configures once,
 # builds incrementally. Sourced, not run.
 
-build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev libx11-dev libfontconfig-dev
+build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev libx11-dev libfontconfig-dev fontconfig
                 fonts-liberation2 fonts-wine qt6-translations-l10n)
 
-# Installs the Debian packages among "$@" that are not installed yet.
+# Installs the Debian packages among "$@" that are not installed yet. A
+# package this release does not have (fonts-wine after Debian 13,
+# kglobalacceld before it) is left out with a note: what needs it says so.
 ensure_packages() {
     local missing=() pkg
     for pkg in "$@"; do
@@ -16,9 +18,28 @@ ensure_packages() {
         command -v sudo >/dev/null || { echo "Needs root or sudo to install: ${missing[*]}" >&2; return 1; }
         sudo=(sudo)
     fi
-    echo "Installing: ${missing[*]}" >&2
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+    # Package lists are fetched when there are none yet or when they know
+    # one of the missing packages: a package the release lacks costs no
+    # fetch on each later run.
+    local known=()
+    for pkg in "${missing[@]}"; do
+        apt-cache show --no-all-versions "$pkg" >/dev/null 2>&1 && known+=("$pkg")
+    done
+    if [ ${#known[@]} -gt 0 ] || ! compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null; then
+        "${sudo[@]}" apt-get update -qq
+        known=()
+        for pkg in "${missing[@]}"; do
+            apt-cache show --no-all-versions "$pkg" >/dev/null 2>&1 && known+=("$pkg")
+        done
+    fi
+    local absent=()
+    for pkg in "${missing[@]}"; do
+        [[ " ${known[*]} " == *" $pkg "* ]] || absent+=("$pkg")
+    done
+    [ ${#absent[@]} -eq 0 ] || echo "Not in this release, left out: ${absent[*]}" >&2
+    [ ${#known[@]} -eq 0 ] && return 0
+    echo "Installing: ${known[*]}" >&2
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${known[@]}" >&2
 }
 
 # Configures build/ on the first run and builds what changed.

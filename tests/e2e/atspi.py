@@ -8,7 +8,11 @@
 A line is: depth, role, name, description, text, focused (yes or no),
 screen x y w h, separated
 by tabs. find exits with 1 when nothing matches, 2 when the program is not
-on the bus.
+on the bus, 64 for a role that AT-SPI does not have.
+
+A role is the nick of its AT-SPI enum value (push-button, text, frame,
+dialog, label, heading, form): the names at-spi2 gives them for display
+change between releases ("push button" before 2.56, "button" after).
 """
 import sys
 
@@ -53,7 +57,7 @@ def walk(acc, depth=0):
 
 def describe(depth, acc):
     fields = {
-        "role": acc.get_role_name(),
+        "role": acc.get_role().value_nick,
         "name": acc.get_name() or "",
         "description": acc.get_description() or "",
         "text": text_of(acc),
@@ -76,10 +80,15 @@ def main(argv):
     if len(argv) < 3 or argv[1] not in ("dump", "find"):
         print(__doc__, file=sys.stderr)
         return 64
+    filters = dict(arg.split("=", 1) for arg in argv[3:])
+    roles = {v.value_nick for v in (getattr(Atspi.Role, n) for n in dir(Atspi.Role))
+             if isinstance(v, Atspi.Role)}
+    if "role" in filters and filters["role"] not in roles:
+        print("no AT-SPI role %r" % filters["role"], file=sys.stderr)
+        return 64
     app = application(int(argv[2]))
     if app is None:
         return 2
-    filters = dict(arg.split("=", 1) for arg in argv[3:])
     found = False
     for depth, acc in walk(app):
         fields, ext = describe(depth, acc)

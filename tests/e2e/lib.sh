@@ -134,7 +134,7 @@ close_program() {
 A11Y_ENV=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1)
 atspi() { "$E2E_DIR/atspi.py" "$@" 2>/dev/null; }
 # wait_a11y PID: waits until the program's tree is on the bus.
-wait_a11y() { wait_until 20 atspi find "$1" role=push\ button; }
+wait_a11y() { wait_until 20 atspi find "$1" role=push-button; }
 # field PID FILTERS...: one column of the first widget that matches.
 #   columns: 2 role, 3 name, 4 description, 5 text, 6 focused, 7 extents
 a11y_col() { local col=$1; shift; atspi find "$@" | head -1 | cut -f"$col"; }

@@ -4,7 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 
 GROUPS_=(For-Schleife Repeat-Schleife While-Schleife)
-BUTTON=(role=push\ button)
+BUTTON=(role=push-button)
 
 # The three result fields as "GROUP=TEXT GROUP=TEXT GROUP=TEXT".
 sums() { atspi find "$PID" role=text name=Summe: | awk -F'\t' '{printf "%s%s=%s", (NR > 1 ? " " : ""), $4, $5}'; }
@@ -61,7 +61,7 @@ dialog_frame_click() {
 DISMISS=(
     "Return:xdotool key Return"
     "Escape:xdotool key Escape"
-    "a click on OK:click_widget 'role=push button' name=OK"
+    "a click on OK:click_widget 'role=push-button' name=OK"
     "its close box:dialog_frame_click"
     "wmctrl -c Informationen:wmctrl -c Informationen"
 )
@@ -81,7 +81,7 @@ for way in "${DISMISS[@]}"; do
         check "dialog is transient for the main window" "$(printf 0x%x "$WID")" "$(xprop -id "$D" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*')"
         check "dialog is modal" yes "$(has_state "$D" _NET_WM_STATE_MODAL && echo yes || echo no)"
         wait_until 5 atspi find "$PID" role=dialog name=Informationen
-        buttons=$(atspi dump "$PID" | awk -F'\t' '$2 == "dialog" {d = 1; depth = $1; next} d && $1 <= depth {d = 0} d && $2 == "push button" {print $3}')
+        buttons=$(atspi dump "$PID" | awk -F'\t' '$2 == "dialog" {d = 1; depth = $1; next} d && $1 <= depth {d = 0} d && $2 == "push-button" {print $3}')
         check "dialog has exactly one button, OK" OK "$buttons"
         text=$(atspi dump "$PID" | awk -F'\t' '$2 == "dialog" {d = 1; depth = $1; next} d && $1 <= depth {d = 0} d && $2 == "label" {print $3}')
         if [[ $text == *Kavrilent-Doverarar* ]]; then pass "dialog shows its text"; else
@@ -123,12 +123,12 @@ done
 # Esc with the focus on a button clears the three fields. Tab moves the
 # focus on from the memo until a button has it.
 for _ in 1 2 3 4 5 6 7 8; do
-    [[ "$(focused)" == "push button"* ]] && break
+    [[ "$(focused)" == "push-button"* ]] && break
     before=$(focused)
     xdotool key Tab
     wait_until 5 eval '[[ "$(focused)" != "$before" ]]'
 done
-check "Tab reaches a button" "push button" "$(focused | cut -f1)"
+check "Tab reaches a button" "push-button" "$(focused | cut -f1)"
 xdotool key Escape
 expect_sums "Esc on the button '$(focused | cut -f2)' clears" "$EMPTY"
 

@@ -8,7 +8,7 @@ source "$(dirname "$0")/lib.sh"
 
 FIXED=751x563
 WM=${E2E_WM:-openbox}
-BERECHNEN=(role=push\ button name=Berechnen description=For-Schleife)
+BERECHNEN=(role=push-button name=Berechnen description=For-Schleife)
 
 # manager: keyboard resize key | modifier drag (key:button) | maximise key |
 #          title double click toggles maximise (yes/no) | maximise button's
@@ -124,6 +124,7 @@ check "WM_CLASS matches the desktop entry's StartupWMClass" \
     "$(prop "$WID" WM_CLASS | sed 's/.*, "\(.*\)"$/\1/')"
 wait_a11y "$PID" || fail "accessibility tree" "the program on the bus" "nothing"
 OFFSET=$(a11y_offset "$WID" "$PID" "${BERECHNEN[@]}")
+[[ -n $OFFSET ]] || fail "Berechnen found on the bus" "its place in the client" "nothing"
 
 # The gestures below resize an ordinary window, or their failing to resize
 # this one would prove nothing.
@@ -213,7 +214,7 @@ if managed; then
         check "maximise by $name: state" yes "$(maximized "$WID" && echo yes || echo no)"
         check "maximise by $name: client fills the work area $(work_or_screen)" yes \
             "$(fills_work_area "$WID" && echo yes || echo "no: client $(client_geom "$WID"), frame $(frame_geom "$WID")")"
-        if wait_until 5 eval '[[ "$(a11y_offset "$WID" "$PID" "${BERECHNEN[@]}")" == "$OFFSET" ]]'; then
+        if [[ -n $OFFSET ]] && wait_until 5 eval '[[ "$(a11y_offset "$WID" "$PID" "${BERECHNEN[@]}")" == "$OFFSET" ]]'; then
             pass "maximise by $name: Berechnen stays at $OFFSET"
         else
             fail "maximise by $name: Berechnen keeps its place" "$OFFSET" "$(a11y_offset "$WID" "$PID" "${BERECHNEN[@]}")"

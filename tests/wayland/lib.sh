@@ -21,7 +21,19 @@ stop_program() { kill -KILL "$1" 2>/dev/null; wait "$1" 2>/dev/null; }
 # The program's lines of stderr, without the client log.
 program_lines() { grep -v '^\[ *[0-9.]*\] ' "$LOG"; }
 # Protocol requests (->) and events the client logged, as "name(args)".
-protocol() { sed -n 's/^\[ *[0-9.]*\] *\(-> \)\?[a-z_0-9]*@[0-9]*\.//p' "$LOG"; }
+# libwayland 1.21 writes "[stamp]  -> iface@id.request(args)", 1.23
+# "[stamp] {Default Queue}  -> iface#id.request(args)". A log in neither
+# form gives a line saying so, which no check expects.
+WAYLAND_LINE='^\[ *[0-9.]*\] *(\{[^}]*\} *)?(discarded *)?(-> *)?[a-z_0-9]+[@#][0-9]+\.'
+protocol() {
+    if grep -q '^\[ *[0-9.]*\] ' "$LOG" && ! grep -qE "$WAYLAND_LINE" "$LOG"; then
+        echo "unknown WAYLAND_DEBUG format: $(grep -m1 '^\[ *[0-9.]*\] ' "$LOG")"
+        return
+    fi
+    sed -En "s/$WAYLAND_LINE//p" "$LOG"
+}
+# mapped: the client attached a buffer to a surface.
+mapped() { grep -qE '^\[ *[0-9.]*\] .*wl_surface[@#][0-9]+\.attach\(' "$LOG"; }
 
 # screenshot FILE: the whole output.
 screenshot() {
