@@ -4,7 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 
 FIXED=751x563
-BERECHNEN=(role=push-button name=Berechnen description=For-Schleife)
+BERECHNEN=(role=push_button name=Berechnen description=For-Schleife)
 
 start_program "${A11Y_ENV[@]}"
 if ! wait_window "$PID"; then
