@@ -48,10 +48,24 @@ if [[ $MODE == native ]]; then
     wait_until 20 mapped || fail "window maps" "a buffer attached" "none"
     alive "normal start"
     check "app id is the desktop entry's id" "set_app_id(\"$APP_ID\")" "$(protocol | grep -m1 '^set_app_id')"
-    check "minimum size is the client size" "set_min_size($CLIENT_W, $CLIENT_H)" "$(protocol | grep '^set_min_size' | tail -1)"
-    # Fixed when mapped (so that tiling compositors float it), open after.
-    check "maximum: the client size when mapped, then open" \
-        "set_max_size($CLIENT_W, $CLIENT_H) set_max_size(0, 0)" "$(protocol | grep '^set_max_size' | tail -2 | xargs)"
+    # The bounds are in window geometry, which holds the frame Qt draws
+    # where the compositor draws none (weston). Qt 6.5 and later send the
+    # client size first, then add the frame; Qt 6.4 leaves the frame out.
+    geometry=$(protocol | sed -n 's/^set_window_geometry(0, 0, \([0-9]*\), \([0-9]*\))$/\1, \2/p' | head -1)
+    check "minimum size: first the client size" "set_min_size($CLIENT_W, $CLIENT_H)" "$(protocol | grep -m1 '^set_min_size')"
+    qt=$(readlink -f "$(ldd "$KAVRILENT" | awk '$1 ~ /^libQt6Core/ {print $3}')" | sed -n 's/.*\.so\.\(6\.[0-9]*\).*/\1/p')
+    if [[ $qt == 6.[0-4] ]]; then
+        check "minimum size (Qt $qt): the client size" "set_min_size($CLIENT_W, $CLIENT_H)" \
+            "$(protocol | sed -n '/^attach(/q; /^set_min_size/p' | tail -1)"
+    else
+        check "minimum size (Qt ${qt:-unknown}): the window geometry ($geometry)" "set_min_size(${geometry:-no geometry})" \
+            "$(protocol | sed -n '/^attach(/q; /^set_min_size/p' | tail -1)"
+    fi
+    # Fixed when mapped (so that tiling compositors float it), open after:
+    # no maximum (0) or Qt's largest size plus its frame.
+    check "maximum: the client size when mapped" "set_max_size($CLIENT_W, $CLIENT_H)" "$(protocol | grep -m1 '^set_max_size')"
+    check "maximum: open once mapped" open "$(protocol | sed -n 's/^set_max_size(\([0-9]*\), \([0-9]*\))$/\1 \2/p' | tail -1 |
+        awk '{print ($1 == 0 && $2 == 0) || ($1 >= 16777215 && $2 >= 16777215) ? "open" : $1 "x" $2}')"
     screenshot "$OUT/normal.png"
     NORMAL=$(drawn "$OUT/normal.png")
 
