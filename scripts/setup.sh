@@ -40,12 +40,17 @@ ensure_packages() {
     [ ${#known[@]} -eq 0 ] && return 0
     echo "Installing: ${known[*]}" >&2
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${known[@]}" >&2
+    installed_now=1
 }
 
-# Configures build/ on the first run and builds what changed.
+# Configures build/ on the first run, and again after packages came in
+# (./run.sh configured without the test tools and fonts that ./test.sh
+# installs later); builds what changed.
 build_project() {
     if [ ! -f build/build.ninja ]; then
         cmake -S . -B build -G Ninja -DKAVRILENT_WERROR=ON "$@"
+    elif [ -n "${installed_now:-}" ]; then
+        cmake -S . -B build "$@"
     fi
     cmake --build build
 }
