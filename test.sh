@@ -14,9 +14,13 @@ ensure_packages "${build_packages[@]}" \
     orca speech-dispatcher locales xclip python3-xlib \
     sway swaybg xwayland libgl1-mesa-dri grim wtype util-linux kwin-wayland libglib2.0-bin \
     mutter mutter-common gsettings-desktop-schemas dconf-gsettings-backend \
-    metacity metacity-common kwin-x11 kwin-style-breeze xfwm4 icewm fluxbox
+    metacity metacity-common kwin-x11 kwin-style-breeze kglobalacceld xfwm4 icewm fluxbox
 build_project
-ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"
+status=0
+ctest --test-dir build --output-on-failure -j "$(nproc)" "$@" || status=$?
+# What this release could not run, and why (CTest shows no skipped output).
+grep -h '^SKIP: ' build/Testing/Temporary/LastTest.log 2>/dev/null | sort -u >&2 || true
+[ "$status" -eq 0 ] || exit "$status"
 
 # In CI, and on request, the in-process suite and a 100,000-event soak run
 # again under AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -46,6 +46,7 @@ if [ ! -f "$pristine" ]; then
     # A frozen snapshot's Release file may be past its date (testing here).
     echo 'Acquire::Check-Valid-Until "false";' >"$staging/etc/apt/apt.conf.d/80kavrilent-snapshot"
     rm -rf "$staging"/var/cache/apt/archives/*.deb "$staging"/var/lib/apt/lists/*
+    chmod 755 "$staging"
     tar -C "$staging" -cf "$pristine.part" .
     mv "$pristine.part" "$pristine"
     rm -rf "$staging"
@@ -74,8 +75,8 @@ mount_in() { # mount_in TARGET ARGS...
 }
 
 [ -f "$work/etc/debian_version" ] || tar -C "$work" -xf "$pristine"
-# The staging folder was made private; unprivileged test users (sway's)
-# must reach / as on any machine.
+# mktemp made the directories 0700; as / that would lock out every other
+# user (the tests run compositors as nobody).
 chmod 755 "$work"
 # The root is a mount point of its own, as / is on a real machine: the
 # tests' mount namespaces need that.

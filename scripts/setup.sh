@@ -2,10 +2,12 @@
 # builds incrementally. Sourced, not run.
 
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-private-dev libxcb1-dev libx11-dev libfontconfig-dev
-                libwayland-dev wayland-protocols
+                fontconfig libwayland-dev wayland-protocols
                 fonts-liberation2 fonts-wine qt6-translations-l10n)
 
-# Installs the Debian packages among "$@" that are not installed yet.
+# Installs the Debian packages among "$@" that are not installed yet. A
+# package this release does not have (fonts-wine after Debian 13,
+# kglobalacceld before it) is left out with a note: what needs it says so.
 ensure_packages() {
     local missing=() pkg
     for pkg in "$@"; do
@@ -17,15 +19,39 @@ ensure_packages() {
         command -v sudo >/dev/null || { echo "Needs root or sudo to install: ${missing[*]}" >&2; return 1; }
         sudo=(sudo)
     fi
-    echo "Installing: ${missing[*]}" >&2
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+    # Package lists are fetched when there are none yet or when they know
+    # one of the missing packages: a package the release lacks costs no
+    # fetch on each later run.
+    local known=()
+    for pkg in "${missing[@]}"; do
+        apt-cache show --no-all-versions "$pkg" >/dev/null 2>&1 && known+=("$pkg")
+    done
+    if [ ${#known[@]} -gt 0 ] || ! compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null; then
+        "${sudo[@]}" apt-get update -qq
+        known=()
+        for pkg in "${missing[@]}"; do
+            apt-cache show --no-all-versions "$pkg" >/dev/null 2>&1 && known+=("$pkg")
+        done
+    fi
+    local absent=()
+    for pkg in "${missing[@]}"; do
+        [[ " ${known[*]} " == *" $pkg "* ]] || absent+=("$pkg")
+    done
+    [ ${#absent[@]} -eq 0 ] || echo "Not in this release, left out: ${absent[*]}" >&2
+    [ ${#known[@]} -eq 0 ] && return 0
+    echo "Installing: ${known[*]}" >&2
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${known[@]}" >&2
+    installed_now=1
 }
 
-# Configures build/ on the first run and builds what changed.
+# Configures build/ on the first run, and again after packages came in
+# (./run.sh configured without the test tools and fonts that ./test.sh
+# installs later); builds what changed.
 build_project() {
     if [ ! -f build/build.ninja ]; then
         cmake -S . -B build -G Ninja -DKAVRILENT_WERROR=ON "$@"
+    elif [ -n "${installed_now:-}" ]; then
+        cmake -S . -B build "$@"
     fi
     cmake --build build
 }

@@ -4,11 +4,16 @@
   atspi.py dump PID                 the whole tree, one widget a line
   atspi.py find PID [role=R] [name=N] [description=D] [text=T] [focused=yes]
                                     the widgets that match every filter
+  atspi.py role NAME...             the numbers of these roles
 
 A line is: depth, role, name, description, text, focused (yes or no),
 screen x y w h, separated
 by tabs. find exits with 1 when nothing matches, 2 when the program is not
-on the bus.
+on the bus; find and role exit with 64 for a role that AT-SPI lacks.
+
+A role is the number of its AT-SPI enum value, named as in the Atspi.Role
+enum (push_button, text, frame): the names at-spi2 prints change between
+releases ("push button" before 2.56, "button" after), the numbers do not.
 """
 import sys
 
@@ -51,9 +56,17 @@ def walk(acc, depth=0):
             yield from walk(child, depth + 1)
 
 
+def role_number(name):
+    """The enum value of a role named like Atspi.Role's members, or None."""
+    if name.isdigit():
+        return int(name)
+    value = getattr(Atspi.Role, name.upper().replace("-", "_").replace(" ", "_"), None)
+    return int(value) if isinstance(value, Atspi.Role) else None
+
+
 def describe(depth, acc):
     fields = {
-        "role": acc.get_role_name(),
+        "role": str(int(acc.get_role())),
         "name": acc.get_name() or "",
         "description": acc.get_description() or "",
         "text": text_of(acc),
@@ -73,13 +86,26 @@ def line(depth, fields, ext):
 
 
 def main(argv):
-    if len(argv) < 3 or argv[1] not in ("dump", "find"):
+    if len(argv) < 3 or argv[1] not in ("dump", "find", "role"):
         print(__doc__, file=sys.stderr)
         return 64
+    if argv[1] == "role":
+        numbers = [role_number(name) for name in argv[2:]]
+        if None in numbers:
+            print("no AT-SPI role %r" % argv[2 + numbers.index(None)], file=sys.stderr)
+            return 64
+        print(" ".join(map(str, numbers)))
+        return 0
+    filters = dict(arg.split("=", 1) for arg in argv[3:])
+    if "role" in filters:
+        number = role_number(filters["role"])
+        if number is None:
+            print("no AT-SPI role %r" % filters["role"], file=sys.stderr)
+            return 64
+        filters["role"] = str(number)
     app = application(int(argv[2]))
     if app is None:
         return 2
-    filters = dict(arg.split("=", 1) for arg in argv[3:])
     found = False
     for depth, acc in walk(app):
         fields, ext = describe(depth, acc)

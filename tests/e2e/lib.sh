@@ -153,8 +153,11 @@ close_program() {
 # Accessibility: the program publishes its widgets on the session bus.
 A11Y_ENV=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1)
 atspi() { "$E2E_DIR/atspi.py" "$@" 2>/dev/null; }
+# The numbers of the roles that scripts compare in atspi's output.
+read -r ROLE_PUSH_BUTTON ROLE_TEXT ROLE_FRAME ROLE_DIALOG ROLE_LABEL < <(atspi role push_button text frame dialog label)
+[[ -n ${ROLE_LABEL:-} ]] || echo "atspi.py named no role numbers" >&2
 # wait_a11y PID: waits until the program's tree is on the bus.
-wait_a11y() { wait_until 20 atspi find "$1" role=push\ button; }
+wait_a11y() { wait_until 20 atspi find "$1" role=push_button; }
 # field PID FILTERS...: one column of the first widget that matches.
 #   columns: 2 role, 3 name, 4 description, 5 text, 6 focused, 7 extents
 a11y_col() { local col=$1; shift; atspi find "$@" | head -1 | cut -f"$col"; }

@@ -47,7 +47,7 @@ shot "$WID" main
 
 # Qt gives the accessibility bus unscaled coordinates: scale them back.
 for g in For-Schleife Repeat-Schleife While-Schleife; do
-    click_at $(a11y_centre "$PID" role=push\ button name=Berechnen description="$g" |
+    click_at $(a11y_centre "$PID" role=push_button name=Berechnen description="$g" |
         awk -v s="$E2E_SHOT_SCALE" '{printf "%d %d", $1 * s, $2 * s}')
 done
 wait_until 10 eval '[[ $(atspi find "$PID" role=text name=Summe: text=55 | wc -l) == 3 ]]' ||

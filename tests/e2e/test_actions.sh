@@ -4,7 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 
 GROUPS_=(For-Schleife Repeat-Schleife While-Schleife)
-BUTTON=(role=push\ button)
+BUTTON=(role=push_button)
 
 # The three result fields as "GROUP=TEXT GROUP=TEXT GROUP=TEXT".
 sums() { atspi find "$PID" role=text name=Summe: | awk -F'\t' '{printf "%s%s=%s", (NR > 1 ? " " : ""), $4, $5}'; }
@@ -30,7 +30,7 @@ wait_window "$PID" && wait_a11y "$PID" || { fail "program on the bus" "its tree"
 focus_window "$WID"
 
 # The tree.
-check "top level: role and name" "frame	$TITLE" "$(atspi find "$PID" name="$TITLE" | awk -F'\t' '$1 == 1' | cut -f2,3)"
+check "top level: role and name" "$ROLE_FRAME	$TITLE" "$(atspi find "$PID" name="$TITLE" | awk -F'\t' '$1 == 1' | cut -f2,3)"
 for g in "${GROUPS_[@]}"; do
     check "group '$g'" 1 "$(atspi find "$PID" name="$g" | awk -F'\t' '$1 == 2' | wc -l)"
     check "'$g' has one Berechnen button" 1 "$(atspi find "$PID" "${BUTTON[@]}" name=Berechnen description="$g" | wc -l)"
@@ -58,7 +58,7 @@ dialog_frame_click() {
 DISMISS=(
     "Return:xdotool key Return"
     "Escape:xdotool key Escape"
-    "a click on OK:click_widget 'role=push button' name=OK"
+    "a click on OK:click_widget 'role=push_button' name=OK"
     "its close box:dialog_frame_click"
     "wmctrl -c Informationen:wmctrl -c Informationen"
 )
@@ -78,9 +78,9 @@ for way in "${DISMISS[@]}"; do
         check "dialog is transient for the main window" "$(printf 0x%x "$WID")" "$(xprop -id "$D" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*')"
         check "dialog is modal" yes "$(has_state "$D" _NET_WM_STATE_MODAL && echo yes || echo no)"
         wait_until 5 atspi find "$PID" role=dialog name=Informationen
-        buttons=$(atspi dump "$PID" | awk -F'\t' '$2 == "dialog" {d = 1; depth = $1; next} d && $1 <= depth {d = 0} d && $2 == "push button" {print $3}')
+        buttons=$(atspi dump "$PID" | awk -F'\t' -v dialog="$ROLE_DIALOG" -v button="$ROLE_PUSH_BUTTON" '$2 == dialog {d = 1; depth = $1; next} d && $1 <= depth {d = 0} d && $2 == button {print $3}')
         check "dialog has exactly one button, OK" OK "$buttons"
-        text=$(atspi dump "$PID" | awk -F'\t' '$2 == "dialog" {d = 1; depth = $1; next} d && $1 <= depth {d = 0} d && $2 == "label" {print $3}')
+        text=$(atspi dump "$PID" | awk -F'\t' -v dialog="$ROLE_DIALOG" -v label="$ROLE_LABEL" '$2 == dialog {d = 1; depth = $1; next} d && $1 <= depth {d = 0} d && $2 == label {print $3}')
         if [[ $text == *Kavrilent-Doverarar* ]]; then pass "dialog shows its text"; else
             fail "dialog shows its text" "a label naming the program" "$text"
         fi
@@ -108,8 +108,8 @@ done
 focus_window "$WID"
 for memo in "Beschreibung:" "Quellcode:"; do
     click_widget role=text name="$memo" description=For-Schleife
-    wait_until 5 eval '[[ "$(focused)" == "text	$memo	For-Schleife" ]]'
-    check "focus in the memo '$memo'" "text	$memo	For-Schleife" "$(focused)"
+    wait_until 5 eval '[[ "$(focused)" == "$ROLE_TEXT	$memo	For-Schleife" ]]'
+    check "focus in the memo '$memo'" "$ROLE_TEXT	$memo	For-Schleife" "$(focused)"
     xdotool key Escape alt+i
     wait_until 10 has_dialog
     check "Esc in the memo '$memo' keeps the sums" "$FULL" "$(sums)"
@@ -120,12 +120,12 @@ done
 # Esc with the focus on a button clears the three fields. Tab moves the
 # focus on from the memo until a button has it.
 for _ in 1 2 3 4 5 6 7 8; do
-    [[ "$(focused)" == "push button"* ]] && break
+    [[ "$(focused | cut -f1)" == "$ROLE_PUSH_BUTTON" ]] && break
     before=$(focused)
     xdotool key Tab
     wait_until 5 eval '[[ "$(focused)" != "$before" ]]'
 done
-check "Tab reaches a button" "push button" "$(focused | cut -f1)"
+check "Tab reaches a button" "$ROLE_PUSH_BUTTON" "$(focused | cut -f1)"
 xdotool key Escape
 expect_sums "Esc on the button '$(focused | cut -f2)' clears" "$EMPTY"
 

@@ -16,10 +16,22 @@ cat >"$dir/fonts.conf" <<CONF
 <fontconfig><cachedir>$dir/fontcache</cachedir></fontconfig>
 CONF
 NO_FONTS=(FONTCONFIG_FILE="$dir/fonts.conf")
-# One that lists only the Liberation faces.
-sed "s|<cachedir>|<dir>/usr/share/fonts/truetype/liberation2</dir><cachedir>|" "$dir/fonts.conf" >"$dir/liberation.conf"
+# One that lists only the folders fontconfig finds the Liberation faces in.
+liberation_dirs=$(fc-list -f '%{family[0]}\t%{file}\n' | awk -F'\t' 'tolower($1) ~ /^liberation/ {sub(/\/[^\/]*$/, "", $2); print "<dir>" $2 "</dir>"}' | sort -u | tr -d '\n')
+[[ -n $liberation_dirs ]] || { echo "SKIP: fontconfig lists no Liberation face"; exit 77; }
+sed "s|<cachedir>|$liberation_dirs<cachedir>|" "$dir/fonts.conf" >"$dir/liberation.conf"
 ONLY_LIBERATION=(FONTCONFIG_FILE="$dir/liberation.conf")
-BITMAP_FACE_DIR=/usr/share/wine/fonts
+# The bitmap face where the program looks for it; newer releases lack it.
+BITMAP_FACE_DIR=
+IFS=: read -r -a data_dirs <<<"${XDG_DATA_DIRS:-/usr/local/share:/usr/share}"
+for d in "${data_dirs[@]}"; do
+    [[ -f $d/wine/fonts/ms_sans_serif.ttf ]] && { BITMAP_FACE_DIR=$d/wine/fonts; break; }
+done
+# bitmap_face_missing NAME: true (and says SKIP) for a case that needs the face.
+bitmap_face_missing() {
+    [[ $1 == *"bitmap face"* && -z $BITMAP_FACE_DIR ]] || return 1
+    echo "SKIP: $1: this release has no bitmap face (fonts-wine)"
+}
 
 # display_of DEPTH: a private X server of that depth; prints its display.
 display_of() {
@@ -36,7 +48,7 @@ display_of() {
 run_case() {
     local name=$1 hide=$2; shift 2
     local cwd="$dir/$name" wrapper=()
-    [[ $hide == hide ]] &&
+    [[ $hide == hide && -n $BITMAP_FACE_DIR ]] &&
         wrapper=(unshare -m sh -c "mount --bind '$dir/empty' '$BITMAP_FACE_DIR' && exec \"\$@\"" sh)
     mkdir -p "$cwd"
     (cd "$cwd" && ulimit -c unlimited &&
@@ -55,7 +67,8 @@ REFUSALS=(
 )
 for case in "${REFUSALS[@]}"; do
     IFS='|' read -r name hide environment word <<<"$case"
-    if [[ $hide == hide ]] && ! unshare -m true 2>/dev/null; then
+    bitmap_face_missing "$name" && continue
+    if [[ $hide == hide && -n $BITMAP_FACE_DIR ]] && ! unshare -m true 2>/dev/null; then
         echo "SKIP: $name: hiding a directory needs a mount namespace (root)"
         continue
     fi
@@ -81,6 +94,7 @@ STARTS=(
 )
 for case in "${STARTS[@]}"; do
     IFS='|' read -r name display environment <<<"$case"
+    bitmap_face_missing "$name" && continue
     start_program DISPLAY="$display" $environment
     if DISPLAY=$display wait_until 20 xdotool search --onlyvisible --name "^Kavrilent-Doverarar"; then
         pass "$name: the window shows"

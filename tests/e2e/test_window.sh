@@ -4,7 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 
 FIXED=751x563
-BERECHNEN=(role=push\ button name=Berechnen description=For-Schleife)
+BERECHNEN=(role=push_button name=Berechnen description=For-Schleife)
 
 start_program "${A11Y_ENV[@]}"
 if ! wait_window "$PID"; then
@@ -87,6 +87,7 @@ check "position after resize attempts" "$HOME_POS" "$(client_geom "$WID")"
 # to the client's top-left corner.
 wait_a11y "$PID" || fail "accessibility tree" "the program on the bus" "nothing"
 OFFSET=$(a11y_offset "$WID" "$PID" "${BERECHNEN[@]}")
+[[ -n $OFFSET ]] || fail "Berechnen found on the bus" "its place in the client" "nothing"
 button_toggle() {
     local fx fy fw fh
     read -r fx fy fw fh < <(frame_geom "$1")
@@ -106,7 +107,7 @@ for way in "${MAXIMISE[@]}"; do
         fail "maximised client is larger than $FIXED" "larger" "${w}x$h"
     fi
     check "maximised frame fills the work area" "$(work_area)" "$(frame_geom "$WID")"
-    if wait_until 5 eval '[[ "$(a11y_offset "$WID" "$PID" "${BERECHNEN[@]}")" == "$OFFSET" ]]'; then
+    if [[ -n $OFFSET ]] && wait_until 5 eval '[[ "$(a11y_offset "$WID" "$PID" "${BERECHNEN[@]}")" == "$OFFSET" ]]'; then
         pass "Berechnen stays at $OFFSET when maximised"
     else
         fail "Berechnen keeps its place when maximised" "$OFFSET" "$(a11y_offset "$WID" "$PID" "${BERECHNEN[@]}")"

@@ -44,6 +44,8 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 die() { echo "with-x: $*" >&2; exit 2; }
+# skip WHY: this release cannot run the script (CTest's SKIP_RETURN_CODE).
+skip() { echo "SKIP: $*"; exit 77; }
 
 mkdir -m 700 "$tmp/runtime" "$tmp/config" "$tmp/cache" "$tmp/data"
 export XDG_RUNTIME_DIR="$tmp/runtime" XDG_CONFIG_HOME="$tmp/config"
@@ -93,9 +95,21 @@ wm=${E2E_WM:-openbox}
 mkdir -m 700 "$tmp/home"
 case $wm in
     openbox) wm_cmd=(openbox --config-file "$tmp/home/openbox-rc.xml") ;;
-    mutter) wm_cmd=(mutter --x11 --replace) ;;
+    mutter)
+        # GNOME 49 removed mutter's X11 mode.
+        mutter --help 2>&1 | grep -q -- '--x11' || skip "$(mutter --version 2>&1 | head -1) has no X11 mode"
+        wm_cmd=(mutter --x11 --replace) ;;
     metacity) wm_cmd=(metacity --replace) ;;
-    kwin_x11) wm_cmd=(env QT_QPA_PLATFORM=xcb kwin_x11 --replace) ;;
+    kwin_x11)
+        # KWin 6 leaves global shortcuts to kglobalacceld, which a Plasma
+        # session starts from its autostart entry; KWin 5's was started by
+        # D-Bus on demand.
+        accel=$(sed -n 's/^Exec=//p' /etc/xdg/autostart/kglobalacceld.desktop 2>/dev/null | head -1)
+        if [[ -n $accel ]]; then
+            HOME="$tmp/home" QT_QPA_PLATFORM=xcb $accel >"$tmp/kglobalacceld.log" 2>&1 &
+            started+=($!)
+        fi
+        wm_cmd=(env QT_QPA_PLATFORM=xcb kwin_x11 --replace) ;;
     xfwm4) wm_cmd=(xfwm4 --replace) ;;
     icewm) wm_cmd=(icewm) ;;
     fluxbox)
@@ -121,7 +135,8 @@ export E2E_WM_COMMAND="${wm_cmd[*]@Q}" E2E_WM_HOME="$tmp/home"
 if ((${#wm_cmd[@]})); then
     HOME="$tmp/home" "${wm_cmd[@]}" >"$tmp/wm.log" 2>&1 &
     started+=($!)
-    export E2E_WM_PID=$!
+    wm_pid=$!
+    export E2E_WM_PID=$wm_pid
     deadline=$((SECONDS + 30))
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
         if ! kill -0 "${started[-1]}" 2>/dev/null; then
@@ -166,7 +181,7 @@ started+=($!)
 wait "${started[-1]}"
 status=$?
 # A manager that died during the script explains whatever failed after.
-if ((${#wm_cmd[@]})) && ! kill -0 "${started[2]}" 2>/dev/null; then
+if ((${#wm_cmd[@]})) && ! kill -0 "$wm_pid" 2>/dev/null; then
     echo "with-x: $wm exited during the test; its log:" >&2
     tail -20 "$tmp/wm.log" >&2
 fi

@@ -8,7 +8,7 @@ source "$(dirname "$0")/lib.sh"
 
 FIXED=751x563
 WM=${E2E_WM:-openbox}
-BERECHNEN=(role=push\ button name=Berechnen description=For-Schleife)
+BERECHNEN=(role=push_button name=Berechnen description=For-Schleife)
 
 source "$(dirname "$0")/wm_ways.sh"
 IFS='|' read -r KEY_RESIZE MOD_DRAG KEY_MAX DOUBLE_CLICK MAX_BUTTON <<<"${WAYS[$WM]}"
@@ -55,7 +55,9 @@ corner() { # WID: a point on the frame's bottom-right corner
     read -r l r t b < <(frame_extents "$1")
     # fluxbox resizes only by the grips at the ends of its bottom handle.
     if [[ $WM == fluxbox ]]; then echo $((x + w - 5)) $((y + h + b / 2)); return; fi
-    echo $((x + w + (r > 1 ? r / 2 : 0))) $((y + h + (b > 1 ? b / 2 : 0)))
+    # Without a visible border (mutter) the grip is an invisible one outside
+    # the frame; mutter 48's frames take a press there from its second pixel.
+    echo $((x + w + (r > 1 ? r / 2 : r == 1 ? 0 : 3))) $((y + h + (b > 1 ? b / 2 : b == 1 ? 0 : 3)))
 }
 key_resize() {
     local i
@@ -98,6 +100,7 @@ check "WM_CLASS matches the desktop entry's StartupWMClass" \
     "$(prop "$WID" WM_CLASS | sed 's/.*, "\(.*\)"$/\1/')"
 wait_a11y "$PID" || fail "accessibility tree" "the program on the bus" "nothing"
 OFFSET=$(a11y_offset "$WID" "$PID" "${BERECHNEN[@]}")
+[[ -n $OFFSET ]] || fail "Berechnen found on the bus" "its place in the client" "nothing"
 
 # The gestures below resize an ordinary window, or their failing to resize
 # this one would prove nothing.
@@ -187,7 +190,7 @@ if managed; then
         check "maximise by $name: state" yes "$(maximized "$WID" && echo yes || echo no)"
         check "maximise by $name: client fills the work area $(work_or_screen)" yes \
             "$(fills_work_area "$WID" && echo yes || echo "no: client $(client_geom "$WID"), frame $(frame_geom "$WID")")"
-        if wait_until 5 eval '[[ "$(a11y_offset "$WID" "$PID" "${BERECHNEN[@]}")" == "$OFFSET" ]]'; then
+        if [[ -n $OFFSET ]] && wait_until 5 eval '[[ "$(a11y_offset "$WID" "$PID" "${BERECHNEN[@]}")" == "$OFFSET" ]]'; then
             pass "maximise by $name: Berechnen stays at $OFFSET"
         else
             fail "maximise by $name: Berechnen keeps its place" "$OFFSET" "$(a11y_offset "$WID" "$PID" "${BERECHNEN[@]}")"
@@ -204,7 +207,7 @@ focused() { atspi find "$PID" focused=yes | head -1 | cut -f2,3,4; }
 MEMO=(role=text name=Beschreibung: description=For-Schleife)
 focus_window "$WID"
 click_at $(a11y_centre "$PID" "${MEMO[@]}")
-wait_until 5 eval '[[ "$(focused)" == "text	Beschreibung:	For-Schleife" ]]'
+wait_until 5 eval '[[ "$(focused)" == "$ROLE_TEXT	Beschreibung:	For-Schleife" ]]'
 xdotool key alt+i
 if wait_until 10 has_dialog; then
     D=$(dialog)
@@ -248,8 +251,8 @@ if wait_until 10 has_dialog; then
     xdotool key Return
     wait_until 10 no_dialog
     check "dialog closes by Return after a click on the main window" yes "$(no_dialog && echo yes || echo no)"
-    wait_until 5 eval '[[ "$(focused)" == "text	Beschreibung:	For-Schleife" ]]'
-    check "after the dialog: focus on the control that had it" "text	Beschreibung:	For-Schleife" "$(focused)"
+    wait_until 5 eval '[[ "$(focused)" == "$ROLE_TEXT	Beschreibung:	For-Schleife" ]]'
+    check "after the dialog: focus on the control that had it" "$ROLE_TEXT	Beschreibung:	For-Schleife" "$(focused)"
     xdotool key alt+i
     wait_until 10 has_dialog
     check "after the dialog: Alt+I opens it again" yes "$(has_dialog && echo yes || echo no)"

@@ -18,10 +18,25 @@ start_program() {
 # stop_program PID: ends it for good.
 stop_program() { kill -KILL "$1" 2>/dev/null; wait "$1" 2>/dev/null; }
 
+# The client log's lines begin with a time stamp: "[3604198.736]" up to
+# libwayland 1.23, "[10:36:47.288144]" from 1.24.
+WAYLAND_STAMP='^\[ *[0-9][0-9:.]*\] '
 # The program's lines of stderr, without the client log.
-program_lines() { grep -v '^\[ *[0-9.]*\] ' "$LOG"; }
+program_lines() { grep -Ev "$WAYLAND_STAMP" "$LOG"; }
 # Protocol requests (->) and events the client logged, as "name(args)".
-protocol() { sed -n 's/^\[ *[0-9.]*\] *\(-> \)\?[a-z_0-9]*@[0-9]*\.//p' "$LOG"; }
+# libwayland 1.21 writes "[stamp]  -> iface@id.request(args)", 1.23 and
+# later "[stamp] {Default Queue}  -> iface#id.request(args)". A log in
+# neither form gives a line saying so, which no check expects.
+WAYLAND_LINE="${WAYLAND_STAMP% }"' *(\{[^}]*\} *)?(discarded *)?(-> *)?[a-z_0-9]+[@#][0-9]+\.'
+protocol() {
+    if grep -qE "$WAYLAND_STAMP" "$LOG" && ! grep -qE "$WAYLAND_LINE" "$LOG"; then
+        echo "unknown WAYLAND_DEBUG format: $(grep -m1 -E "$WAYLAND_STAMP" "$LOG")"
+        return
+    fi
+    sed -En "s/$WAYLAND_LINE//p" "$LOG"
+}
+# mapped: the client attached a buffer to a surface.
+mapped() { grep -qE "$WAYLAND_STAMP"'.*wl_surface[@#][0-9]+\.attach\(' "$LOG"; }
 
 # screenshot FILE: the whole output.
 screenshot() {
@@ -37,15 +52,14 @@ screenshot() {
     fi
 }
 
-# count_colour FILE COLOUR: pixels of exactly that colour.
+# count_colour FILE COLOUR: pixels of exactly that colour, from the
+# picture's histogram (ImageMagick 7.1's "compare -metric AE" counts
+# near colours as equal).
 count_colour() {
-    local size solid differ
-    size=$(identify -format '%wx%h' "$1") || { echo 0; return; }
-    solid=$(mktemp --suffix=.png -p "$OUT")
-    convert -size "$size" "xc:$2" "$solid"
-    differ=$(compare -metric AE "$1" "$solid" null: 2>&1)
-    rm -f "$solid"
-    awk -v s="$size" -v d="$differ" 'BEGIN { split(s, a, "x"); printf "%d\n", a[1] * a[2] - d }'
+    local hex
+    hex=$(convert xc:"$2" -depth 8 -format '#%[hex:p{0,0}]' info:) || { echo 0; return; }
+    convert "$1" -alpha off -depth 8 -format %c histogram:info:- 2>/dev/null |
+        awk -v c="${hex:0:7}" 'toupper($3) == toupper(c) {n += $1} END {print n + 0}'
 }
 
 FORM_COLOUR='srgb(239,239,239)'

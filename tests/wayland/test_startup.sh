@@ -52,7 +52,7 @@ done
 
 # A stale DISPLAY beside a working compositor: Wayland.
 start_program stale-display DISPLAY=$STALE
-wait_until 20 grep -q 'wl_surface@[0-9]*\.attach' "$LOG"
+wait_until 20 mapped
 sleep 0.5
 check "stale DISPLAY, working Wayland: runs on Wayland" "running set_app_id(\"org.example.Kavrilent\")" \
     "$(running "$PID" && echo running || echo exited) $(protocol | grep -m1 '^set_app_id')"

@@ -11,7 +11,16 @@ SETTLE=1.5
 
 # Colours that only drawn controls give: text, heading, field backgrounds.
 # The same counts at another window size mean the same controls, drawn.
-drawn() { echo "$(count_colour "$1" 'srgb(0,0,0)') $(count_colour "$1" 'srgb(0,0,128)') $(count_colour "$1" 'srgb(255,255,255)')"; }
+# On sway only the program's view is counted: what sway shows around it
+# differs by release (grey before 1.10, black after).
+drawn() {
+    local shot=$1 x y w h
+    if [[ $COMPOSITOR == sway ]] && read -r x y w h < <(sway_view "$TITLE" 5) && [[ -n $h ]]; then
+        shot=$OUT/view-$(basename "$1")
+        convert "$1" -crop "${w}x$h+$x+$y" +repage "$shot"
+    fi
+    echo "$(count_colour "$shot" 'srgb(0,0,0)') $(count_colour "$shot" 'srgb(0,0,128)') $(count_colour "$shot" 'srgb(255,255,255)')"
+}
 # same_drawing WHAT REFERENCE-COUNTS SHOT: each count within 3 %.
 same_drawing() {
     local seen
@@ -36,10 +45,22 @@ alive() { # WHAT: still connected and running after the compositor answered
 # --- Native Wayland ---------------------------------------------------------
 if [[ $MODE == native ]]; then
     start_program normal
-    wait_until 20 grep -q 'wl_surface@[0-9]*\.attach' "$LOG" || fail "window maps" "a buffer attached" "none"
+    wait_until 20 mapped || fail "window maps" "a buffer attached" "none"
     alive "normal start"
     check "app id is the desktop entry's id" "set_app_id(\"$APP_ID\")" "$(protocol | grep -m1 '^set_app_id')"
-    check "minimum size is the client size" "set_min_size($CLIENT_W, $CLIENT_H)" "$(protocol | grep '^set_min_size' | tail -1)"
+    # The bounds are in window geometry, which holds the frame Qt draws
+    # where the compositor draws none (weston). Qt 6.5 and later send the
+    # client size first, then add the frame; Qt 6.4 leaves the frame out.
+    geometry=$(protocol | sed -n 's/^set_window_geometry(0, 0, \([0-9]*\), \([0-9]*\))$/\1, \2/p' | head -1)
+    check "minimum size: first the client size" "set_min_size($CLIENT_W, $CLIENT_H)" "$(protocol | grep -m1 '^set_min_size')"
+    qt=$(readlink -f "$(ldd "$KAVRILENT" | awk '$1 ~ /^libQt6Core/ {print $3}')" | sed -n 's/.*\.so\.\(6\.[0-9]*\).*/\1/p')
+    if [[ $qt == 6.[0-4] ]]; then
+        check "minimum size (Qt $qt): the client size" "set_min_size($CLIENT_W, $CLIENT_H)" \
+            "$(protocol | sed -n '/^attach(/q; /^set_min_size/p' | tail -1)"
+    else
+        check "minimum size (Qt ${qt:-unknown}): the window geometry ($geometry)" "set_min_size(${geometry:-no geometry})" \
+            "$(protocol | sed -n '/^attach(/q; /^set_min_size/p' | tail -1)"
+    fi
     # Fixed when mapped (so that tiling compositors float it), open to Qt
     # after, and fixed again to weston and sway, which keep maximise and
     # fullscreen for a window that says it cannot be resized.
@@ -61,7 +82,7 @@ if [[ $MODE == native ]]; then
 
     # Maximised from the start: the configured size is taken exactly.
     start_program maximised STARTUP_SHOW_STATE=3
-    wait_until 20 grep -q 'wl_surface@[0-9]*\.attach' "$LOG" || fail "maximised: window maps" "a buffer attached" "none"
+    wait_until 20 mapped || fail "maximised: window maps" "a buffer attached" "none"
     alive "STARTUP_SHOW_STATE=3"
     if [[ $COMPOSITOR == weston ]]; then
         configured=$(protocol | sed -n 's/^configure(\([0-9]*\), \([0-9]*\), array\[4\])$/\1 \2/p' | tail -1)
@@ -88,7 +109,7 @@ if [[ $MODE == native ]]; then
 
     # Minimised from the start.
     start_program minimised STARTUP_SHOW_STATE=7
-    wait_until 20 grep -q 'wl_surface@[0-9]*\.attach' "$LOG" || fail "minimised: window maps" "a buffer attached" "none"
+    wait_until 20 mapped || fail "minimised: window maps" "a buffer attached" "none"
     alive "STARTUP_SHOW_STATE=7"
     check "STARTUP_SHOW_STATE=7: minimise asked again once mapped" "set_minimized()" \
         "$(protocol | sed -n '/^attach(/,$p' | grep -m1 '^set_minimized')"
