@@ -16,13 +16,14 @@ ensure_packages "${build_packages[@]}" \
     mutter mutter-common gsettings-desktop-schemas dconf-gsettings-backend \
     metacity metacity-common kwin-x11 kwin-style-breeze xfwm4 icewm fluxbox
 build_project
-ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"
+# The suite fails when a process it started is still running at its end.
+tests/no-leftovers.sh ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"
 
 # In CI, and on request, the in-process suite and a 100,000-event soak run
 # again under AddressSanitizer and UndefinedBehaviorSanitizer.
 if [ -n "${CI:-}" ] || [ -n "${KAVRILENT_SANITIZE:-}" ]; then
     [ -f build-asan/build.ninja ] || cmake --preset asan
     cmake --build --preset asan
-    ctest --preset asan -j "$(nproc)"
+    tests/no-leftovers.sh ctest --preset asan -j "$(nproc)"
     cmake --build build-asan --target soak
 fi
