@@ -1,0 +1,132 @@
+#!/bin/bash
+# The X server ends at any moment of the program's start-up, on a loaded
+# machine: the program ends with one line naming the display, exit code 1,
+# no signal, no core file, no hang. The moments are points in the program's
+# own X traffic (bytes it has sent, bytes it was sent), spread evenly over a
+# whole start-up as measured here first, so that they fall in the same
+# phases on a fast and a slow machine. Each is run several times, as many
+# runs at once as the machine has cores, which loads it.
+#   E2E_LOSS_MOMENTS: moments per direction (default 24)
+#   E2E_LOSS_REPEAT: runs per moment (default 3)
+#   E2E_LOSS_PARALLEL: runs at once (default: the number of cores)
+source "$(dirname "$0")/lib.sh"
+
+moments=${E2E_LOSS_MOMENTS:-24}
+repeat=${E2E_LOSS_REPEAT:-3}
+parallel=${E2E_LOSS_PARALLEL:-$(nproc)}
+dir=$(mktemp -d)
+trap 'kill_started; j=$(jobs -p); [[ -n $j ]] && kill $j 2>/dev/null; wait; rm -rf "$dir"' EXIT
+
+counts() { cat "$1" 2>/dev/null; }
+
+# run NAME [CUT]: one start through a display of its own that vanishes at
+# CUT (see xcut.py), or, without one or when the program got that far
+# without it, once its traffic has rested for a second. Writes NAME.result:
+# "STATUS LINES NAMED CORE SENT RECEIVED".
+run() {
+    local name=$1 cut=${2:-} cwd="$dir/$1"
+    mkdir -p "$cwd"
+    python3 "$E2E_DIR/xcut.py" "$cwd/x" $cut &
+    local proxy=$!
+    wait_until 10 test -s "$cwd/x.display" || { echo "xcut-failed 0 0 - 0 0" >"$dir/$name.result"; return; }
+    local display=":$(cat "$cwd/x.display")"
+    (cd "$cwd" && ulimit -c unlimited && exec env DISPLAY="$display" "$KAVRILENT" >"$cwd/out" 2>"$cwd/err") &
+    local program=$!
+    local last= now rested=0
+    while running "$proxy" && ((rested < 10)); do
+        sleep 0.1
+        now=$(counts "$cwd/x")
+        if [[ $now == "$last" ]]; then rested=$((rested + 1)); else rested=0; last=$now; fi
+    done
+    local sent received _
+    read -r sent received _ <<<"$(counts "$cwd/x")"
+    kill -USR1 "$proxy" 2>/dev/null
+    wait "$proxy" 2>/dev/null
+    local status
+    if wait_until 10 exited "$program"; then
+        wait "$program"; status=$?
+    else
+        status=hang
+        kill -KILL "$program" 2>/dev/null
+        wait "$program" 2>/dev/null
+    fi
+    local named=no
+    grep -qE "${display}([^0-9.]|$)" "$cwd/err" && named=yes
+    local core
+    core=$(cd "$cwd" && ls -d core* 2>/dev/null | head -1)
+    echo "$status $(grep -c '' "$cwd/err") $named ${core:--} $sent $received" >"$dir/$name.result"
+    [[ $status == 1 && -z $core ]] || cp "$cwd/err" "$dir/$name.err"
+    rm -rf "$cwd"
+}
+
+# A whole start-up: the window shown and active, and its traffic at rest.
+total_sent=0
+total_received=0
+for i in 1 2 3; do
+    cwd="$dir/whole-$i"
+    mkdir -p "$cwd"
+    python3 "$E2E_DIR/xcut.py" "$cwd/x" &
+    proxy=$!
+    E2E_PIDS+=("$proxy")
+    wait_until 10 test -s "$cwd/x.display"
+    LOG="$cwd/err"
+    DISPLAY=":$(cat "$cwd/x.display")" "$KAVRILENT" 2>"$LOG" &
+    PID=$!
+    E2E_PIDS+=("$PID")
+    if ! wait_window "$PID" 30 || ! wait_until 10 is_active "$WID"; then
+        fail "start-up $i through a display of its own" "the window, active" "none: $(cat "$LOG")"
+        summary
+        exit 1
+    fi
+    last=
+    until [[ "$(counts "$cwd/x")" == "$last" ]]; do
+        last=$(counts "$cwd/x")
+        sleep 0.5
+    done
+    read -r sent received _ <<<"$last"
+    ((sent > total_sent)) && total_sent=$sent
+    ((received > total_received)) && total_received=$received
+    kill -USR1 "$proxy"
+    wait_exit "$PID" 10
+    check "after start-up $i: exit code" 1 "$STATUS"
+    check "after start-up $i: one line on stderr" 1 "$(grep -c '' "$LOG")"
+done
+echo "A whole start-up: the program sent up to $total_sent bytes and was sent up to $total_received."
+
+# Every moment, each run several times, as many at once as there are cores.
+cases=()
+for ((k = 0; k <= moments; k++)); do
+    cases+=("c:$((total_sent * k / moments))" "s:$((total_received * k / moments))")
+done
+started_at=$SECONDS
+n=0
+for ((r = 1; r <= repeat; r++)); do
+    for cut in "${cases[@]}"; do
+        while (($(jobs -rp | wc -l) >= parallel)); do wait -n; done
+        n=$((n + 1))
+        run "$n-${cut/:/-}" "$cut" &
+    done
+done
+wait
+load=$(cut -d' ' -f1-3 /proc/loadavg)
+
+good=0
+declare -A kinds=()
+for result in "$dir"/*.result; do
+    name=$(basename "$result" .result)
+    read -r status lines named core sent received <"$result"
+    if [[ $status == 1 && $lines == 1 && $named == yes && $core == - ]]; then
+        good=$((good + 1))
+        continue
+    fi
+    kind="exit $status, $lines lines, names the display: $named, core: $core"
+    kinds[$kind]=$((${kinds[$kind]:-0} + 1))
+    fail "display lost at ${name#*-} (sent $sent, received $received)" \
+        "exit 1, one line naming the display, no core" "$kind: $(head -c 300 "$dir/$name.err" 2>/dev/null)"
+done
+echo "Display lost at $((${#cases[@]})) moments ($((moments + 1)) per direction) x $repeat runs = $n runs," \
+    "$parallel at once, $((SECONDS - started_at)) s, load average at the end $load:"
+echo "  $good ended with exit 1 and one line naming the display, no core"
+for kind in "${!kinds[@]}"; do echo "  ${kinds[$kind]}: $kind"; done
+((good == n)) && pass "every moment: exit 1, one line naming the display, no core, no hang"
+summary
