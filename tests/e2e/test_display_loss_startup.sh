@@ -4,15 +4,17 @@
 # no signal, no core file, no hang. The moments are points in the program's
 # own X traffic (bytes it has sent, bytes it was sent), spread evenly over a
 # whole start-up as measured here first, so that they fall in the same
-# phases on a fast and a slow machine. Each is run several times, as many
-# runs at once as the machine has cores, which loads it.
-#   E2E_LOSS_MOMENTS: moments per direction (default 24)
-#   E2E_LOSS_REPEAT: runs per moment (default 3)
+# phases on a fast and a slow machine. At each the display either stays
+# away or another takes its number at once (a display manager starting the
+# X server again). Each is run several times, as many runs at once as the
+# machine has cores, which loads it.
+#   E2E_LOSS_MOMENTS: moments per direction (default 40)
+#   E2E_LOSS_REPEAT: runs per moment and way (default 2)
 #   E2E_LOSS_PARALLEL: runs at once (default: the number of cores)
 source "$(dirname "$0")/lib.sh"
 
-moments=${E2E_LOSS_MOMENTS:-24}
-repeat=${E2E_LOSS_REPEAT:-3}
+moments=${E2E_LOSS_MOMENTS:-40}
+repeat=${E2E_LOSS_REPEAT:-2}
 parallel=${E2E_LOSS_PARALLEL:-$(nproc)}
 dir=$(mktemp -d)
 trap 'kill_started; j=$(jobs -p); [[ -n $j ]] && kill $j 2>/dev/null; wait; rm -rf "$dir"' EXIT
@@ -33,15 +35,12 @@ run() {
     (cd "$cwd" && ulimit -c unlimited && exec env DISPLAY="$display" "$KAVRILENT" >"$cwd/out" 2>"$cwd/err") &
     local program=$!
     local last= now rested=0
-    while running "$proxy" && ((rested < 10)); do
+    while running "$proxy" && [[ $last != *cut ]] && ((rested < 10)); do
         sleep 0.1
         now=$(counts "$cwd/x")
         if [[ $now == "$last" ]]; then rested=$((rested + 1)); else rested=0; last=$now; fi
     done
-    local sent received _
-    read -r sent received _ <<<"$(counts "$cwd/x")"
-    kill -USR1 "$proxy" 2>/dev/null
-    wait "$proxy" 2>/dev/null
+    [[ $last == *cut ]] || kill -USR1 "$proxy" 2>/dev/null
     local status
     if wait_until 10 exited "$program"; then
         wait "$program"; status=$?
@@ -50,6 +49,11 @@ run() {
         kill -KILL "$program" 2>/dev/null
         wait "$program" 2>/dev/null
     fi
+    # A display that came back under the same number ends only now.
+    kill -USR1 "$proxy" 2>/dev/null
+    wait "$proxy" 2>/dev/null
+    local sent received _
+    read -r sent received _ <<<"$(counts "$cwd/x")"
     local named=no
     grep -qE "${display}([^0-9.]|$)" "$cwd/err" && named=yes
     local core
@@ -96,7 +100,8 @@ echo "A whole start-up: the program sent up to $total_sent bytes and was sent up
 # Every moment, each run several times, as many at once as there are cores.
 cases=()
 for ((k = 0; k <= moments; k++)); do
-    cases+=("c:$((total_sent * k / moments))" "s:$((total_received * k / moments))")
+    c=$((total_sent * k / moments)) s=$((total_received * k / moments))
+    cases+=("c:$c" "s:$s" "c:$c+" "s:$s+")
 done
 started_at=$SECONDS
 n=0
@@ -104,7 +109,8 @@ for ((r = 1; r <= repeat; r++)); do
     for cut in "${cases[@]}"; do
         while (($(jobs -rp | wc -l) >= parallel)); do wait -n; done
         n=$((n + 1))
-        run "$n-${cut/:/-}" "$cut" &
+        name=${cut/:/-}
+        run "$n-${name/+/-again}" "$cut" &
     done
 done
 wait
@@ -124,7 +130,7 @@ for result in "$dir"/*.result; do
     fail "display lost at ${name#*-} (sent $sent, received $received)" \
         "exit 1, one line naming the display, no core" "$kind: $(head -c 300 "$dir/$name.err" 2>/dev/null)"
 done
-echo "Display lost at $((${#cases[@]})) moments ($((moments + 1)) per direction) x $repeat runs = $n runs," \
+echo "Display lost at $((moments + 1)) moments per direction, two ways each, x $repeat runs = $n runs," \
     "$parallel at once, $((SECONDS - started_at)) s, load average at the end $load:"
 echo "  $good ended with exit 1 and one line naming the display, no core"
 for kind in "${!kinds[@]}"; do echo "  ${kinds[$kind]}: $kind"; done

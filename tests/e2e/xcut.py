@@ -3,13 +3,15 @@
 a chosen point of its clients' traffic, as the server would if it ended
 there: its sockets go, every connection closes.
 
-  xcut.py STATE [c:BYTES | s:BYTES]
+  xcut.py STATE [c:BYTES[+] | s:BYTES[+]]
 
 c:BYTES vanishes once the clients have sent BYTES bytes (c:0 as soon as
 one connects), s:BYTES once the server has sent them BYTES; without one it
-only counts. SIGUSR1 makes it vanish at once, SIGTERM too. STATE.display
-gets the display number once it listens; STATE gets "SENT RECEIVED CUT"
-after every transfer and at the end.
+only counts. With "+", a new display takes the same number at once, as
+where a display manager starts the X server again; it accepts connections
+and answers nothing. SIGUSR1 makes it vanish at once (and, after a "+",
+ends it), SIGTERM too. STATE.display gets the display number once it
+listens; STATE gets "SENT RECEIVED running|cut" after every transfer.
 """
 import os
 import re
@@ -36,9 +38,27 @@ def server_socket():
     sys.exit(f"xcut: no X server at {path}")
 
 
+def bind(number):
+    path = f"{SOCKET_DIR}/X{number}"
+    sockets = []
+    try:
+        for address in ("\0" + path, path):
+            s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            sockets.append(s)
+            s.bind(address)
+            s.listen(16)
+        return sockets
+    except OSError:
+        for s in sockets:
+            s.close()
+        return None
+
+
 def listen():
     """The first free display number from 900 on, taken the way X servers
-    take one: a lock file, then the abstract and the file socket."""
+    take one: a lock file, then the abstract and the file socket. The
+    lowest, as Xvfb -displayfd takes it: the next display often gets the
+    number of one that just vanished."""
     for number in range(900, 1900):
         lock = f"/tmp/.X{number}-lock"
         try:
@@ -47,55 +67,60 @@ def listen():
             continue
         os.write(fd, b"%10d\n" % os.getpid())
         os.close(fd)
-        path = f"{SOCKET_DIR}/X{number}"
-        sockets = []
-        try:
-            for address in ("\0" + path, path):
-                s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-                sockets.append(s)
-                s.bind(address)
-                s.listen(16)
-            return number, sockets, [lock, path]
-        except OSError:
-            for s in sockets:
-                s.close()
-            os.unlink(lock)
+        sockets = bind(number)
+        if sockets:
+            return number, sockets, [lock, f"{SOCKET_DIR}/X{number}"]
+        os.unlink(lock)
     sys.exit("xcut: no free display number")
 
 
 def main():
     state = sys.argv[1]
-    cut_side, cut_at = None, None
+    cut_side, cut_at, again = None, None, False
     if len(sys.argv) > 2:
         cut_side, bytes_ = sys.argv[2].split(":")
-        cut_at = int(bytes_)
+        again = bytes_.endswith("+")
+        cut_at = int(bytes_.rstrip("+"))
     number, listeners, files = listen()
     counts = {"c": 0, "s": 0}
     cut = [False]
     sel = selectors.DefaultSelector()
     peers = {}
+    held = []
 
     def report():
         with open(state + ".tmp", "w") as f:
             f.write(f"{counts['c']} {counts['s']} {'cut' if cut[0] else 'running'}\n")
         os.replace(state + ".tmp", state)
 
-    def vanish(*_):
+    def vanish():
+        if cut[0]:
+            sys.exit(0)
         cut[0] = True
-        for s in listeners:
+        for s in listeners + list(peers):
+            sel.unregister(s)
             s.close()
-        for name in files:
+        for name in files[1:] if again else files:
             try:
                 os.unlink(name)
             except OSError:
                 pass
-        for s in list(peers):
-            s.close()
+        peers.clear()
         report()
-        os._exit(0)
+        if not again:
+            sys.exit(0)
+        # The display that comes next: it takes clients and says nothing.
+        listeners[:] = bind(number) or []
+        for s in listeners:
+            sel.register(s, selectors.EVENT_READ, "listen")
 
-    signal.signal(signal.SIGUSR1, vanish)
-    signal.signal(signal.SIGTERM, vanish)
+    asked = [False]
+
+    def ask(*_):
+        asked[0] = True
+
+    signal.signal(signal.SIGUSR1, ask)
+    signal.signal(signal.SIGTERM, ask)
     for s in listeners:
         sel.register(s, selectors.EVENT_READ, "listen")
     with open(state + ".display", "w") as f:
@@ -103,12 +128,20 @@ def main():
     report()
 
     while True:
-        for key, _ in sel.select():
+        if asked[0]:
+            asked[0] = False
+            vanish()
+        for key, _ in sel.select(0.05):
             s = key.fileobj
             if key.data == "listen":
                 client, _ = s.accept()
+                if cut[0]:
+                    held.append(client)
+                    continue
                 if cut_side == "c" and cut_at == 0:
+                    client.close()
                     vanish()
+                    break
                 upstream = server_socket()
                 peers[client] = (upstream, "c")
                 peers[upstream] = (client, "s")
@@ -126,7 +159,7 @@ def main():
                     sel.unregister(end)
                     del peers[end]
                     end.close()
-                continue
+                break
             last = side == cut_side and counts[side] + len(data) >= cut_at
             if last:
                 data = data[: cut_at - counts[side]]
@@ -135,9 +168,10 @@ def main():
             except OSError:
                 pass
             counts[side] += len(data)
+            report()
             if last:
                 vanish()
-            report()
+                break
 
 
 if __name__ == "__main__":
