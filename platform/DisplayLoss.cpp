@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -49,21 +50,35 @@ bool connectionBroken()
     return watched && xcb_connection_has_error(watched);
 }
 
-// Before Qt has a connection to ask: is the local X server still there?
-bool serverGone()
+// Before Qt hands its connection out: has the server closed a connection
+// of this process to the local display? Asked of the sockets themselves,
+// not of the display's name, which a server started again at once (a
+// display manager does) may already hold.
+bool displayConnectionClosed()
 {
     if (!serverSocketLengths[1])
         return false;
-    for (int i = 0; i < 2; ++i) {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0)
-            return false;
-        const int rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&serverSockets[i]), serverSocketLengths[i]);
-        ::close(fd);
-        if (rc == 0)
-            return false;
+    // Qt opens its connection among the process's first descriptors.
+    for (int fd = 0; fd < 1024; ++fd) {
+        sockaddr_un peer;
+        socklen_t length = sizeof peer;
+        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sun_family != AF_UNIX)
+            continue;
+        const size_t got = length - offsetof(sockaddr_un, sun_path);
+        bool ours = false;
+        for (int i = 0; i < 2; ++i) {
+            const size_t want = serverSocketLengths[i] - offsetof(sockaddr_un, sun_path);
+            // A file name may come back with its final NUL.
+            const bool sameLength = got == want || (i == 1 && got == want + 1 && !peer.sun_path[want]);
+            ours = ours || (sameLength && std::memcmp(peer.sun_path, serverSockets[i].sun_path, want) == 0);
+        }
+        if (!ours)
+            continue;
+        pollfd state = {fd, POLLIN | POLLRDHUP, 0};
+        if (::poll(&state, 1, 0) == 1 && (state.revents & (POLLHUP | POLLRDHUP | POLLERR)))
+            return true;
     }
-    return true;
+    return false;
 }
 
 struct sigaction previousSegv, previousBus;
@@ -75,7 +90,7 @@ struct sigaction previousSegv, previousBus;
 // was sent is sent again.
 void faultHandler(int signal, siginfo_t* info, void*)
 {
-    if (watched ? connectionBroken() : serverGone())
+    if (watched ? connectionBroken() : displayConnectionClosed())
         leave();
     sigaction(signal, signal == SIGSEGV ? &previousSegv : &previousBus, nullptr);
     if (info->si_code <= 0)
