@@ -114,6 +114,8 @@ void TApplication::Initialize(int& argc, char** argv)
     qtHandler = qInstallMessageHandler(startupMessageHandler);
     vcl::avoidSessionBusAutolaunch();
     vcl::endOnDisplayLoss(programName, argc, argv);
+    // Before the font configuration's thread starts: see FontConfigLoader.
+    vcl::chooseLocale();
     startingUp = true;
     vcl::FontConfigLoader fontConfig;
     fontConfig.start();
