@@ -160,6 +160,7 @@ void TApplication::Run()
         FMainForm->Show(ParseShowState(std::getenv("STARTUP_SHOW_STATE")));
         if (!FTerminated)
             FExitCode = QApplication::exec();
+        vcl::endIfDisplayLost();
         // The process ends here anyway: tearing every widget down first
         // would only cost time.
         if (FOwnsQApplication && vcl::mayExitAtOnce())

@@ -1,6 +1,7 @@
 #include "DisplayLoss.h"
 
 #include <QGuiApplication>
+#include <QLoggingCategory>
 
 #include <X11/Xlib.h>
 #include <xcb/xcb.h>
@@ -25,10 +26,12 @@ QtMessageHandler previousHandler = nullptr;
 // and a signal handler may not allocate.
 char lostLine[256];
 size_t lostLineLength = 0;
-// The local server's sockets (abstract and in the file system), for a
-// display given as ":N" or "unix:N"; empty for a remote one.
+// The local server's sockets: for an X display given as ":N" or "unix:N"
+// the abstract one and the one in the file system (the last), for Wayland
+// the compositor's; none for a remote display.
 sockaddr_un serverSockets[2];
 socklen_t serverSocketLengths[2] = {0, 0};
+int serverSocketCount = 0;
 
 std::atomic_flag leaving = ATOMIC_FLAG_INIT;
 
@@ -56,7 +59,7 @@ bool connectionBroken()
 // display manager does) may already hold.
 bool displayConnectionClosed()
 {
-    if (!serverSocketLengths[1])
+    if (!serverSocketCount)
         return false;
     // Qt opens its connection among the process's first descriptors.
     for (int fd = 0; fd < 1024; ++fd) {
@@ -66,10 +69,10 @@ bool displayConnectionClosed()
             continue;
         const size_t got = length - offsetof(sockaddr_un, sun_path);
         bool ours = false;
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < serverSocketCount; ++i) {
             const size_t want = serverSocketLengths[i] - offsetof(sockaddr_un, sun_path);
             // A file name may come back with its final NUL.
-            const bool sameLength = got == want || (i == 1 && got == want + 1 && !peer.sun_path[want]);
+            const bool sameLength = got == want || (got == want + 1 && !peer.sun_path[want]);
             ours = ours || (sameLength && std::memcmp(peer.sun_path, serverSockets[i].sun_path, want) == 0);
         }
         if (!ours)
@@ -101,6 +104,24 @@ void faultHandler(int signal, siginfo_t* info, void*)
 // the xcb plugin sets up its own, and on Wayland throughout.
 const char* lossWords = "The X11 connection broke";
 
+// What the logging rules say of Qt's uncategorised warnings, among them the
+// platform plugins' report of a lost connection.
+std::atomic<bool> defaultWarningsWanted{true};
+QLoggingCategory::CategoryFilter previousFilter = nullptr;
+
+// Rules that filter those warnings out would leave no moment to leave at
+// where the plugin then calls _exit() (Wayland): they reach the message
+// handler anyway, which drops all but the loss.
+void categoryFilter(QLoggingCategory* category)
+{
+    if (previousFilter)
+        previousFilter(category);
+    if (std::strcmp(category->categoryName(), "default") == 0) {
+        defaultWarningsWanted = category->isWarningEnabled();
+        category->setEnabled(QtWarningMsg, true);
+    }
+}
+
 // Qt's platform plugins report a broken connection through the message
 // handler (xcb from its event queue and from Xlib's I/O error handler)
 // before they call exit(): the moment to leave in place of their line.
@@ -108,6 +129,9 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
 {
     if (watched ? connectionBroken() : lostLineLength && message.startsWith(QLatin1String(lossWords)))
         leave();
+    if (type == QtWarningMsg && !defaultWarningsWanted
+        && (!context.category || std::strcmp(context.category, "default") == 0))
+        return;
     if (previousHandler)
         previousHandler(type, context, message);
 }
@@ -119,13 +143,29 @@ int xlibIoError(Display*)
     leave();
 }
 
+bool displayLost()
+{
+    return watched ? connectionBroken() : displayConnectionClosed();
+}
+
 // Where logging rules filter Qt's message out, exit() still comes:
 // registered once Qt is up, this leaves before the statics made until then
 // are destroyed.
 void atExit()
 {
-    if (connectionBroken())
+    if (displayLost())
         leave();
+}
+
+void setServerSocket(int i, const char* path, bool abstract)
+{
+    const size_t length = std::min(std::strlen(path), sizeof serverSockets[i].sun_path - 2);
+    sockaddr_un& address = serverSockets[i];
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    // The abstract name is the path after a leading NUL.
+    std::memcpy(address.sun_path + (abstract ? 1 : 0), path, length);
+    serverSocketLengths[i] = socklen_t(offsetof(sockaddr_un, sun_path) + length + (abstract ? 1 : 0));
 }
 
 void prepareServerSockets(const char* display)
@@ -140,15 +180,9 @@ void prepareServerSockets(const char* display)
     const size_t digits = std::strspn(number, "0123456789");
     char path[64];
     std::snprintf(path, sizeof path, "/tmp/.X11-unix/X%.*s", int(digits), number);
-    const size_t length = std::strlen(path);
-    for (int i = 0; i < 2; ++i) {
-        sockaddr_un& address = serverSockets[i];
-        std::memset(&address, 0, sizeof address);
-        address.sun_family = AF_UNIX;
-        // The abstract name is the path after a leading NUL.
-        std::memcpy(address.sun_path + (i == 0 ? 1 : 0), path, length);
-        serverSocketLengths[i] = socklen_t(offsetof(sockaddr_un, sun_path) + length + (i == 0 ? 1 : 0));
-    }
+    setServerSocket(0, path, true);
+    setServerSocket(1, path, false);
+    serverSocketCount = 2;
 }
 
 void composeLine(const char* programName, const char* kind, const char* display)
@@ -168,6 +202,7 @@ void endOnDisplayLoss(const char* programName, int argc, char** argv)
 {
     programNameSeen = programName;
     previousHandler = qInstallMessageHandler(messageHandler);
+    previousFilter = QLoggingCategory::installFilter(categoryFilter);
     // Qt's -display option wins over the environment.
     const char* display = std::getenv("DISPLAY");
     for (int i = 1; i + 1 < argc; ++i)
@@ -193,8 +228,17 @@ void watchDisplayConnection()
 {
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         const char* display = std::getenv("WAYLAND_DISPLAY");
-        composeLine(programNameSeen, "Wayland ", display && *display ? display : "wayland-0");
+        const char* name = display && *display ? display : "wayland-0";
+        composeLine(programNameSeen, "Wayland ", name);
         lossWords = "The Wayland connection broke";
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        char path[sizeof serverSockets[0].sun_path];
+        if (name[0] == '/' || (runtime && *runtime)) {
+            std::snprintf(path, sizeof path, "%s%s%s", name[0] == '/' ? "" : runtime, name[0] == '/' ? "" : "/", name);
+            setServerSocket(0, path, false);
+            serverSocketCount = 1;
+            std::atexit(atExit);
+        }
         return;
     }
     if (watched || !lostLineLength || QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -210,6 +254,12 @@ void watchDisplayConnection()
     // Broken already while the application object came up: nothing would
     // report it before the first window waits for its server.
     if (connectionBroken())
+        leave();
+}
+
+void endIfDisplayLost()
+{
+    if (lostLineLength && displayLost())
         leave();
 }
 
