@@ -122,11 +122,15 @@ void TApplication::Initialize(int& argc, char** argv)
     auto* app = new QApplication(argc, argv);
     fontConfig.finish();
     startingUp = false;
+    vcl::watchDisplayConnection();
+    // Lost while the application object came up: nothing would report it
+    // before the first window waits for its server, and what Qt said on
+    // the way (no screen, no EGL display) says nothing more.
+    vcl::endIfDisplayLost();
     for (const auto& [type, message] : std::as_const(heldMessages))
         qtHandler(type, QMessageLogContext(), message);
     heldMessages.clear();
     FOwnsQApplication = true;
-    vcl::watchDisplayConnection();
     // What the window system cannot show stops the program with one line.
     const auto refuse = [this](const std::string& problem) {
         if (problem.empty())

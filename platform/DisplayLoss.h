@@ -13,9 +13,9 @@ namespace vcl {
 void endOnDisplayLoss(const char* programName, int argc, char** argv);
 // Call once the application object exists, before the first window.
 void watchDisplayConnection();
-// Call where the event loop has ended: Qt may end it, in place of exit(),
-// when it finds the connection broken (Qt 6.11), and say so only in a
-// message that logging rules may filter out.
+// Ends the process as above if the display is lost already. Call once the
+// application object is up, and where the event loop has ended: Qt may end
+// it, in place of exit(), when it finds the connection broken (Qt 6.11).
 void endIfDisplayLost();
 
 } // namespace vcl

@@ -8,6 +8,8 @@
 # away or another takes its number at once (a display manager starting the
 # X server again). Each is run several times, as many runs at once as the
 # machine has cores, which loads it.
+#   test_display_loss_startup.sh [wayland]: natively under weston (headless)
+#   instead, the compositor's traffic cut the same way.
 #   E2E_LOSS_MOMENTS: moments per direction (default 40)
 #   E2E_LOSS_REPEAT: runs per moment and way (default 2)
 #   E2E_LOSS_PARALLEL: runs at once (default: the number of cores)
@@ -16,8 +18,35 @@ source "$(dirname "$0")/lib.sh"
 moments=${E2E_LOSS_MOMENTS:-40}
 repeat=${E2E_LOSS_REPEAT:-2}
 parallel=${E2E_LOSS_PARALLEL:-$(nproc)}
+platform=${1:-x11}
+compositor=
 dir=$(mktemp -d)
-trap 'kill_started; j=$(jobs -p); [[ -n $j ]] && kill $j 2>/dev/null; wait; rm -rf "$dir"' EXIT
+# The runs still going: every job but the compositor.
+runs() { jobs -rp | grep -vx "${compositor:-none}"; }
+trap 'kill_started; r=$(runs); [[ -n $r ]] && kill $r 2>/dev/null; wait $r 2>/dev/null; rm -rf "$dir"' EXIT
+
+if [[ $platform == wayland ]]; then
+    export WAYLAND_DISPLAY=wayland-e2e-up XCUT_WAYLAND=1
+    weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 >"$dir/weston.log" 2>&1 &
+    compositor=$!
+    E2E_PIDS+=("$compositor")
+    if ! wait_until 20 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY"; then
+        fail "weston starts" "a socket" "none: $(tail -3 "$dir/weston.log")"
+        summary; exit 1
+    fi
+fi
+# display_of STATE: the name of the display xcut.py made.
+display_of() {
+    if [[ $platform == wayland ]]; then cat "$1.display"; else echo ":$(cat "$1.display")"; fi
+}
+# start DISPLAY: the program on it, in the background.
+start() {
+    if [[ $platform == wayland ]]; then
+        exec env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$1" "$KAVRILENT"
+    else
+        exec env DISPLAY="$1" "$KAVRILENT"
+    fi
+}
 
 counts() { cat "$1" 2>/dev/null; }
 
@@ -31,14 +60,17 @@ run() {
     python3 "$E2E_DIR/xcut.py" "$cwd/x" $cut &
     local proxy=$!
     wait_until 10 test -s "$cwd/x.display" || { echo "xcut-failed 0 0 - 0 0" >"$dir/$name.result"; return; }
-    local display=":$(cat "$cwd/x.display")"
-    (cd "$cwd" && ulimit -c unlimited && exec env DISPLAY="$display" "$KAVRILENT" >"$cwd/out" 2>"$cwd/err") &
+    local display
+    display=$(display_of "$cwd/x")
+    (cd "$cwd" && ulimit -c unlimited && start "$display" >"$cwd/out" 2>"$cwd/err") &
     local program=$!
-    local last= now rested=0
-    while running "$proxy" && [[ $last != *cut ]] && ((rested < 10)); do
+    # Rest counts once the traffic has begun: under load the program may
+    # take long to connect.
+    local last= now rested=0 deadline=$((SECONDS + 20))
+    while running "$proxy" && [[ $last != *cut ]] && ((rested < 10 && SECONDS < deadline)); do
         sleep 0.1
         now=$(counts "$cwd/x")
-        if [[ $now == "$last" ]]; then rested=$((rested + 1)); else rested=0; last=$now; fi
+        if [[ $now == "$last" && $now != "0 0 "* ]]; then rested=$((rested + 1)); else rested=0; last=$now; fi
     done
     [[ $last == *cut ]] || kill -USR1 "$proxy" 2>/dev/null
     local status
@@ -50,7 +82,7 @@ run() {
         wait "$program" 2>/dev/null
     fi
     # A display that came back under the same number ends only now.
-    kill -USR1 "$proxy" 2>/dev/null
+    kill -TERM "$proxy" 2>/dev/null
     wait "$proxy" 2>/dev/null
     local sent received _
     read -r sent received _ <<<"$(counts "$cwd/x")"
@@ -59,7 +91,7 @@ run() {
     local core
     core=$(cd "$cwd" && ls -d core* 2>/dev/null | head -1)
     echo "$status $(grep -c '' "$cwd/err") $named ${core:--} $sent $received" >"$dir/$name.result"
-    [[ $status == 1 && -z $core ]] || cp "$cwd/err" "$dir/$name.err"
+    cp "$cwd/err" "$dir/$name.err"
     rm -rf "$cwd"
 }
 
@@ -74,10 +106,13 @@ for i in 1 2 3; do
     E2E_PIDS+=("$proxy")
     wait_until 10 test -s "$cwd/x.display"
     LOG="$cwd/err"
-    DISPLAY=":$(cat "$cwd/x.display")" "$KAVRILENT" 2>"$LOG" &
+    (start "$(display_of "$cwd/x")" 2>"$LOG") &
     PID=$!
     E2E_PIDS+=("$PID")
-    if ! wait_window "$PID" 30 || ! wait_until 10 is_active "$WID"; then
+    # Under Wayland only the traffic tells: it has begun and rests.
+    if [[ $platform == wayland ]]; then
+        wait_until 30 eval '(($(cut -d" " -f1 "$cwd/x") > 0))' && sleep 1
+    elif ! wait_window "$PID" 30 || ! wait_until 10 is_active "$WID"; then
         fail "start-up $i through a display of its own" "the window, active" "none: $(cat "$LOG")"
         summary
         exit 1
@@ -107,13 +142,13 @@ started_at=$SECONDS
 n=0
 for ((r = 1; r <= repeat; r++)); do
     for cut in "${cases[@]}"; do
-        while (($(jobs -rp | wc -l) >= parallel)); do wait -n; done
+        while (($(runs | wc -l) >= parallel)); do wait -n; done
         n=$((n + 1))
         name=${cut/:/-}
         run "$n-${name/+/-again}" "$cut" &
     done
 done
-wait
+while [[ -n "$(runs)" ]]; do wait -n; done
 load=$(cut -d' ' -f1-3 /proc/loadavg)
 
 good=0

@@ -9,9 +9,12 @@ c:BYTES vanishes once the clients have sent BYTES bytes (c:0 as soon as
 one connects), s:BYTES once the server has sent them BYTES; without one it
 only counts. With "+", a new display takes the same number at once, as
 where a display manager starts the X server again; it accepts connections
-and answers nothing. SIGUSR1 makes it vanish at once (and, after a "+",
-ends it), SIGTERM too. STATE.display gets the display number once it
+and answers nothing. SIGUSR1 makes it vanish at once, SIGTERM ends it
+(after a "+", the display that came next too). STATE.display gets the display number once it
 listens; STATE gets "SENT RECEIVED running|cut" after every transfer.
+With XCUT_WAYLAND set it stands in front of the Wayland compositor at
+WAYLAND_DISPLAY instead, as $XDG_RUNTIME_DIR/wayland-cut-N, and passes the
+file descriptors that go with the messages; STATE.display gets that name.
 """
 import os
 import re
@@ -21,9 +24,16 @@ import socket
 import sys
 
 SOCKET_DIR = "/tmp/.X11-unix"
+WAYLAND = bool(os.environ.get("XCUT_WAYLAND"))
+RUNTIME_DIR = os.environ.get("XDG_RUNTIME_DIR", "")
 
 
 def server_socket():
+    if WAYLAND:
+        name = os.environ.get("WAYLAND_DISPLAY", "wayland-0")
+        s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        s.connect(name if name.startswith("/") else f"{RUNTIME_DIR}/{name}")
+        return s
     number = re.match(r"^(?:unix)?:(\d+)", os.environ.get("DISPLAY", ""))
     if not number:
         sys.exit("xcut: DISPLAY is not a local display")
@@ -38,11 +48,15 @@ def server_socket():
     sys.exit(f"xcut: no X server at {path}")
 
 
+def socket_path(number):
+    return f"{RUNTIME_DIR}/wayland-cut-{number}" if WAYLAND else f"{SOCKET_DIR}/X{number}"
+
+
 def bind(number):
-    path = f"{SOCKET_DIR}/X{number}"
+    path = socket_path(number)
     sockets = []
     try:
-        for address in ("\0" + path, path):
+        for address in (path,) if WAYLAND else ("\0" + path, path):
             s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
             sockets.append(s)
             s.bind(address)
@@ -60,10 +74,23 @@ def listen():
     lowest, as Xvfb -displayfd takes it: the next display often gets the
     number of one that just vanished."""
     for number in range(900, 1900):
+        if WAYLAND:
+            sockets = None if os.path.exists(socket_path(number)) else bind(number)
+            if sockets:
+                return number, sockets, ["", socket_path(number)]
+            continue
         lock = f"/tmp/.X{number}-lock"
         try:
             fd = os.open(lock, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o444)
         except FileExistsError:
+            # A lock whose owner is gone is taken over, as X servers do.
+            try:
+                with open(lock) as f:
+                    os.kill(int(f.read()), 0)
+            except ProcessLookupError:
+                os.unlink(lock)
+            except (OSError, ValueError):
+                pass
             continue
         os.write(fd, b"%10d\n" % os.getpid())
         os.close(fd)
@@ -72,6 +99,11 @@ def listen():
             return number, sockets, [lock, f"{SOCKET_DIR}/X{number}"]
         os.unlink(lock)
     sys.exit("xcut: no free display number")
+
+
+def array_of(fds):
+    import array
+    return array.array("i", fds)
 
 
 def main():
@@ -93,14 +125,24 @@ def main():
             f.write(f"{counts['c']} {counts['s']} {'cut' if cut[0] else 'running'}\n")
         os.replace(state + ".tmp", state)
 
+    def end():
+        for name in files:
+            try:
+                os.unlink(name)
+            except OSError:
+                pass
+        sys.exit(0)
+
     def vanish():
         if cut[0]:
-            sys.exit(0)
+            return
         cut[0] = True
         for s in listeners + list(peers):
             sel.unregister(s)
             s.close()
         for name in files[1:] if again else files:
+            if not name:
+                continue
             try:
                 os.unlink(name)
             except OSError:
@@ -114,22 +156,24 @@ def main():
         for s in listeners:
             sel.register(s, selectors.EVENT_READ, "listen")
 
-    asked = [False]
+    asked = {signal.SIGUSR1: False, signal.SIGTERM: False}
 
-    def ask(*_):
-        asked[0] = True
+    def ask(signum, _):
+        asked[signum] = True
 
     signal.signal(signal.SIGUSR1, ask)
     signal.signal(signal.SIGTERM, ask)
     for s in listeners:
         sel.register(s, selectors.EVENT_READ, "listen")
     with open(state + ".display", "w") as f:
-        f.write(f"{number}\n")
+        f.write(f"wayland-cut-{number}\n" if WAYLAND else f"{number}\n")
     report()
 
     while True:
-        if asked[0]:
-            asked[0] = False
+        if asked[signal.SIGTERM]:
+            end()
+        if asked[signal.SIGUSR1]:
+            asked[signal.SIGUSR1] = False
             vanish()
         for key, _ in sel.select(0.05):
             s = key.fileobj
@@ -149,8 +193,12 @@ def main():
                 sel.register(upstream, selectors.EVENT_READ)
                 continue
             other, side = peers[s]
+            fds = []
             try:
-                data = s.recv(65536)
+                data, ancillary, _, _ = s.recvmsg(65536, socket.CMSG_SPACE(28 * 4))
+                for level, kind, payload in ancillary:
+                    if level == socket.SOL_SOCKET and kind == socket.SCM_RIGHTS:
+                        fds += list(memoryview(payload)[: len(payload) - len(payload) % 4].cast("i"))
             except OSError:
                 data = b""
             if not data:
@@ -164,9 +212,15 @@ def main():
             if last:
                 data = data[: cut_at - counts[side]]
             try:
-                other.sendall(data)
+                if fds:
+                    sent = other.sendmsg([data], [(socket.SOL_SOCKET, socket.SCM_RIGHTS, bytes(memoryview(array_of(fds))))])
+                    other.sendall(data[sent:])
+                else:
+                    other.sendall(data)
             except OSError:
                 pass
+            for fd in fds:
+                os.close(fd)
             counts[side] += len(data)
             report()
             if last:
