@@ -59,7 +59,7 @@ run() {
     mkdir -p "$cwd"
     python3 "$E2E_DIR/xcut.py" "$cwd/x" $cut &
     local proxy=$!
-    wait_until 10 test -s "$cwd/x.display" || { echo "xcut-failed 0 0 - 0 0" >"$dir/$name.result"; return; }
+    wait_until 30 test -s "$cwd/x.display" || { echo "xcut-failed 0 0 - 0 0" >"$dir/$name.result"; return; }
     local display
     display=$(display_of "$cwd/x")
     (cd "$cwd" && ulimit -c unlimited && start "$display" >"$cwd/out" 2>"$cwd/err") &
@@ -104,7 +104,7 @@ for i in 1 2 3; do
     python3 "$E2E_DIR/xcut.py" "$cwd/x" &
     proxy=$!
     E2E_PIDS+=("$proxy")
-    wait_until 10 test -s "$cwd/x.display"
+    wait_until 30 test -s "$cwd/x.display"
     LOG="$cwd/err"
     (start "$(display_of "$cwd/x")" 2>"$LOG") &
     PID=$!

@@ -25,7 +25,10 @@ for case in "${CASES[@]}"; do
     python3 "$E2E_DIR/xcut.py" "$dir/x$n" &
     proxy=$!
     E2E_PIDS+=("$proxy")
-    wait_until 10 test -s "$dir/x$n.display"
+    if ! wait_until 30 test -s "$dir/x$n.display"; then
+        fail "$name: a display of its own" "xcut.py listening" "nothing after 30 s"
+        continue
+    fi
     display=":$(cat "$dir/x$n.display")"
     LOG="$dir/err$n"
     # Word splitting of the environment is meant: NAME=VALUE pairs.
