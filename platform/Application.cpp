@@ -119,7 +119,10 @@ void TApplication::Initialize(int& argc, char** argv)
     startingUp = true;
     vcl::FontConfigLoader fontConfig;
     fontConfig.start();
+    vcl::StartupWatch watch;
+    watch.start();
     auto* app = new QApplication(argc, argv);
+    watch.stop();
     fontConfig.finish();
     startingUp = false;
     vcl::watchDisplayConnection();

@@ -291,6 +291,27 @@ void watchDisplayConnection()
     qAddPostRoutine([] { watched = nullptr; });
 }
 
+void StartupWatch::start()
+{
+#if QT_VERSION > QT_VERSION_CHECK(6, 4, 255)
+    FThread = std::thread([this] {
+        while (!FStopping) {
+            Kind kind;
+            if (displayConnectionClosed(kind))
+                leave(kind);
+            ::poll(nullptr, 0, 25);
+        }
+    });
+#endif
+}
+
+void StartupWatch::stop()
+{
+    FStopping = true;
+    if (FThread.joinable())
+        FThread.join();
+}
+
 void endIfDisplayLost()
 {
     Kind kind;

@@ -1,11 +1,12 @@
 #!/bin/bash
 # helgrind and drd on the real program's start-up: the window shown, then
-# closed. Counts the reports that involve the program's own thread (the one
-# that loads the font configuration while Qt comes up); the reports among
+# closed. Counts the reports that involve the program's own threads (the
+# one that loads the font configuration while Qt comes up, and the one that
+# watches the display meanwhile); the reports among
 # Qt's own threads are listed by number only. Runs on the private X server
 # of the end-to-end tests:
 #   e2e/with-x.sh racecheck.sh PROGRAM
-# Exits 99 when a report involves the program's own thread, 1 if a run went
+# Exits 99 when a report involves one of the program's threads, 1 if a run went
 # wrong.
 set -u
 
@@ -45,23 +46,32 @@ for tool in helgrind drd; do
     fi
     sleep 2
     close_program "$PID"
-    # The program's thread is the first one created: before the application
-    # object, which starts Qt's. helgrind names its creator when the thread
-    # first shows in a report; drd's trace numbers it.
+    # The program's threads are the first ones created: before the
+    # application object, which starts Qt's. One loads the font
+    # configuration; after Qt 6.4 one more watches the display's socket.
+    # helgrind names a thread's creator when it first shows in a report;
+    # drd's trace numbers them.
+    count=1
+    qt=$(readlink -f "$(ldd "$KAVRILENT" | awk '/libQt6Core/ {print $3}')")
+    qt=${qt##*.so.}
+    [[ "$(printf '%s\n' "$qt" 6.4.255 | sort -V | tail -1)" == "$qt" ]] && count=2
     if [[ $tool == helgrind ]]; then
-        ours=2
-        if grep -q 'Thread #2 was created' "$log" &&
-            ! grep -A12 'Thread #2 was created' "$log" | grep -q FontConfigLoader; then
-            echo "racecheck: helgrind: thread #2 is not the font configuration's" >&2
-            exit 1
-        fi
+        ours=$(seq 2 $((count + 1)))
+        for n in $ours; do
+            if grep -q "Thread #$n was created" "$log" &&
+                ! grep -A12 "Thread #$n was created" "$log" | grep -qE 'FontConfigLoader|StartupWatch'; then
+                echo "racecheck: helgrind: thread #$n is not one of the program's" >&2
+                exit 1
+            fi
+        done
     else
-        ours=$(sed -n 's/.*drd_pre_thread_create creator = 1, created = \([0-9]*\).*/\1/p' "$log" | head -1)
+        ours=$(sed -n 's/.*drd_pre_thread_create creator = 1, created = \([0-9]*\).*/\1/p' "$log" | head -"$count")
     fi
     total=$(grep -cE '^==[0-9]+== (Possible data race|Conflicting )' "$log")
-    mine=$(report_count "$log" "$ours")
-    echo "$tool: $mine reports involve the program's own thread ($tool thread $ours), $total in all" \
-        "(the others among Qt's threads); log: $log"
+    mine=0
+    for n in $ours; do mine=$((mine + $(report_count "$log" "$n"))); done
+    echo "$tool: $mine reports involve the program's own threads ($tool threads" $ours"), $total in all" \
+        "(the others among Qt's threads; Qt $qt); log: $log"
     ((mine == 0)) || status=99
 done
 exit "$status"
