@@ -119,10 +119,8 @@ void TApplication::Initialize(int& argc, char** argv)
     startingUp = true;
     vcl::FontConfigLoader fontConfig;
     fontConfig.start();
-    vcl::StartupWatch watch;
-    watch.start();
+    vcl::watchDisplaySocket();
     auto* app = new QApplication(argc, argv);
-    watch.stop();
     fontConfig.finish();
     startingUp = false;
     vcl::watchDisplayConnection();

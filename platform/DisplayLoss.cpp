@@ -16,6 +16,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -43,6 +44,14 @@ KnownDisplay known[Kinds] = {{.words = "The X11 connection broke"}, {.words = "T
 
 xcb_connection_t* watched = nullptr;
 QtMessageHandler previousHandler = nullptr;
+// The platform Qt chose, once it has: the other display is no longer ours.
+std::atomic<int> chosen{-1};
+
+bool mayBeOurs(Kind kind)
+{
+    const int platform = chosen;
+    return known[kind].lineLength && (platform < 0 || platform == kind);
+}
 
 std::atomic_flag leaving = ATOMIC_FLAG_INIT;
 
@@ -77,12 +86,8 @@ bool isServerSocket(const KnownDisplay& display, const sockaddr_un& peer, sockle
     return false;
 }
 
-// Where Qt hands out no connection to ask (while it sets up its own, and
-// on Wayland): has a server closed a connection of this process to a local
-// display? Asked of the sockets themselves, not of the display's name,
-// which a server started again at once (a display manager does) may
-// already hold.
-bool displayConnectionClosed(Kind& kind)
+// This process's connection to a local display: the descriptor, or -1.
+int displaySocket(Kind& kind)
 {
     // Qt opens its connection among the process's first descriptors.
     for (int fd = 0; fd < 1024; ++fd) {
@@ -90,17 +95,30 @@ bool displayConnectionClosed(Kind& kind)
         socklen_t length = sizeof peer;
         if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sun_family != AF_UNIX)
             continue;
-        for (const Kind candidate : {X11, Wayland}) {
-            if (!known[candidate].lineLength || !isServerSocket(known[candidate], peer, length))
-                continue;
-            pollfd state = {fd, POLLIN | POLLRDHUP, 0};
-            if (::poll(&state, 1, 0) == 1 && (state.revents & (POLLHUP | POLLRDHUP | POLLERR))) {
+        for (const Kind candidate : {X11, Wayland})
+            if (mayBeOurs(candidate) && isServerSocket(known[candidate], peer, length)) {
                 kind = candidate;
-                return true;
+                return fd;
             }
-        }
     }
-    return false;
+    return -1;
+}
+
+bool hungUp(int fd, int timeout)
+{
+    // POLLRDHUP alone: data to read does not wake the poll.
+    pollfd state = {fd, POLLRDHUP, 0};
+    return ::poll(&state, 1, timeout) == 1 && (state.revents & (POLLHUP | POLLRDHUP | POLLERR));
+}
+
+// Where Qt hands out no connection to ask (while it sets up its own, and
+// on Wayland): has the server closed this process's connection to a local
+// display? Asked of the socket itself, not of the display's name, which a
+// server started again at once (a display manager does) may already hold.
+bool displayConnectionClosed(Kind& kind)
+{
+    const int fd = displaySocket(kind);
+    return fd >= 0 && hungUp(fd, 0);
 }
 
 bool displayLost(Kind& kind)
@@ -157,7 +175,7 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
             leave(X11);
     } else {
         for (const Kind kind : {X11, Wayland})
-            if (known[kind].lineLength && message.startsWith(QLatin1String(known[kind].words)))
+            if (mayBeOurs(kind) && message.startsWith(QLatin1String(known[kind].words)))
                 leave(kind);
         // What Qt says once the server has gone (no EGL display, no
         // screen) is the loss too.
@@ -274,11 +292,11 @@ void watchDisplayConnection()
     const QString platform = QGuiApplication::platformName();
     if (platform.startsWith(QLatin1String("wayland"))) {
         // Qt's X11 words can no longer come, nor a connection to that server.
-        known[X11].lineLength = 0;
+        chosen = Wayland;
         std::atexit(atExit);
         return;
     }
-    known[Wayland].lineLength = 0;
+    chosen = X11;
     if (watched || !known[X11].lineLength || platform != QLatin1String("xcb"))
         return;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -291,25 +309,27 @@ void watchDisplayConnection()
     qAddPostRoutine([] { watched = nullptr; });
 }
 
-void StartupWatch::start()
+void watchDisplaySocket()
 {
 #if QT_VERSION > QT_VERSION_CHECK(6, 4, 255)
-    FThread = std::thread([this] {
-        while (!FStopping) {
+    std::thread([] {
+        for (;;) {
             Kind kind;
-            if (displayConnectionClosed(kind))
-                leave(kind);
+            const int fd = displaySocket(kind);
+            if (fd >= 0) {
+                // Asked again now and then: Qt may close it and open another.
+                if (hungUp(fd, 1000))
+                    leave(kind);
+                continue;
+            }
+            // No connection once Qt is up (another platform, or the
+            // application object gone): nothing to watch.
+            if (chosen >= 0)
+                return;
             ::poll(nullptr, 0, 25);
         }
-    });
+    }).detach();
 #endif
-}
-
-void StartupWatch::stop()
-{
-    FStopping = true;
-    if (FThread.joinable())
-        FThread.join();
 }
 
 void endIfDisplayLost()

@@ -7,9 +7,6 @@
 // threads and Qt's half-torn-down state are still about, or, while it sets
 // up its connection, a crash on a missing reply. Nothing can be shown or
 // saved without a display anyway.
-#include <atomic>
-#include <thread>
-
 namespace vcl {
 
 // Call before the application object is created, with its arguments.
@@ -17,21 +14,12 @@ void endOnDisplayLoss(const char* programName, int argc, char** argv);
 // Call once the application object exists, before the first window.
 void watchDisplayConnection();
 
-// While the application object comes up, a thread of its own asks the
-// display's socket whether the server has gone. Qt after 6.4 (seen with
-// 6.8 and 6.11) spins without end in the Wayland plugin's first round trip
-// when the compositor goes then. Stop it before watchDisplayConnection().
-class StartupWatch
-{
-public:
-    void start();
-    void stop();
-    ~StartupWatch() { stop(); }
-
-private:
-    std::thread FThread;
-    std::atomic<bool> FStopping{false};
-};
+// A thread of its own asks the display's socket whether the server has
+// gone, from before the application object is made to the end. Qt after
+// 6.4 (seen with 6.8 and 6.11) spins without end in the Wayland plugin's
+// round trips when the compositor goes while it comes up. Call after
+// endOnDisplayLoss().
+void watchDisplaySocket();
 // Ends the process as above if the display is lost already. Call once the
 // application object is up, and where the event loop has ended: Qt may end
 // it, in place of exit(), when it finds the connection broken (Qt 6.11).

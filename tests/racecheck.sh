@@ -59,7 +59,7 @@ for tool in helgrind drd; do
         ours=$(seq 2 $((count + 1)))
         for n in $ours; do
             if grep -q "Thread #$n was created" "$log" &&
-                ! grep -A12 "Thread #$n was created" "$log" | grep -qE 'FontConfigLoader|StartupWatch'; then
+                ! grep -A12 "Thread #$n was created" "$log" | grep -qE 'FontConfigLoader|watchDisplaySocket'; then
                 echo "racecheck: helgrind: thread #$n is not one of the program's" >&2
                 exit 1
             fi
