@@ -17,7 +17,8 @@ ensure_packages "${build_packages[@]}" \
     metacity metacity-common kwin-x11 kwin-style-breeze kglobalacceld xfwm4 icewm fluxbox
 build_project
 status=0
-ctest --test-dir build --output-on-failure -j "$(nproc)" "$@" || status=$?
+# The suite fails when a process it started is still running at its end.
+tests/no-leftovers.sh ctest --test-dir build --output-on-failure -j "$(nproc)" "$@" || status=$?
 # What this release could not run, and why (CTest shows no skipped output).
 grep -h '^SKIP: ' build/Testing/Temporary/LastTest.log 2>/dev/null | sort -u >&2 || true
 [ "$status" -eq 0 ] || exit "$status"
@@ -27,6 +28,6 @@ grep -h '^SKIP: ' build/Testing/Temporary/LastTest.log 2>/dev/null | sort -u >&2
 if [ -n "${CI:-}" ] || [ -n "${KAVRILENT_SANITIZE:-}" ]; then
     [ -f build-asan/build.ninja ] || cmake --preset asan
     cmake --build --preset asan
-    ctest --preset asan -j "$(nproc)"
+    tests/no-leftovers.sh ctest --preset asan -j "$(nproc)"
     cmake --build build-asan --target soak
 fi

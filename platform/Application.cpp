@@ -114,17 +114,24 @@ void TApplication::Initialize(int& argc, char** argv)
     qtHandler = qInstallMessageHandler(startupMessageHandler);
     vcl::avoidSessionBusAutolaunch();
     vcl::endOnDisplayLoss(programName, argc, argv);
+    // Before the font configuration's thread starts: see FontConfigLoader.
+    vcl::chooseLocale();
     startingUp = true;
     vcl::FontConfigLoader fontConfig;
     fontConfig.start();
+    vcl::watchDisplaySocket();
     auto* app = new QApplication(argc, argv);
     fontConfig.finish();
     startingUp = false;
+    vcl::watchDisplayConnection();
+    // Lost while the application object came up: nothing would report it
+    // before the first window waits for its server, and what Qt said on
+    // the way (no screen, no EGL display) says nothing more.
+    vcl::endIfDisplayLost();
     for (const auto& [type, message] : std::as_const(heldMessages))
         qtHandler(type, QMessageLogContext(), message);
     heldMessages.clear();
     FOwnsQApplication = true;
-    vcl::watchDisplayConnection();
     // The window manager tells the frame while the rest is set up and the
     // form is built; the window is shown without waiting for it.
     vcl::x11::askNewWindowFrame();
@@ -159,6 +166,7 @@ void TApplication::Run()
         FMainForm->Show(ParseShowState(std::getenv("STARTUP_SHOW_STATE")));
         if (!FTerminated)
             FExitCode = QApplication::exec();
+        vcl::endIfDisplayLost();
         // The process ends here anyway: tearing every widget down first
         // would only cost time.
         if (FOwnsQApplication && vcl::mayExitAtOnce())

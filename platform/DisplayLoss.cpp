@@ -1,6 +1,7 @@
 #include "DisplayLoss.h"
 
 #include <QGuiApplication>
+#include <QLoggingCategory>
 
 #include <X11/Xlib.h>
 #include <xcb/xcb.h>
@@ -12,33 +13,56 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 
-xcb_connection_t* watched = nullptr;
-QtMessageHandler previousHandler = nullptr;
+// Until Qt has chosen its platform, either display may be the one lost.
+enum Kind { X11, Wayland, Kinds };
+
 // All written beforehand: once the display is gone, nothing is left to ask,
 // and a signal handler may not allocate.
-char lostLine[256];
-size_t lostLineLength = 0;
-// The local server's sockets (abstract and in the file system), for a
-// display given as ":N" or "unix:N"; empty for a remote one.
-sockaddr_un serverSockets[2];
-socklen_t serverSocketLengths[2] = {0, 0};
+struct KnownDisplay
+{
+    char line[256] = {};
+    size_t lineLength = 0;
+    // The local server's sockets: for an X display given as ":N" or
+    // "unix:N" the abstract one and the one in the file system, for
+    // Wayland the compositor's; none for a remote display.
+    sockaddr_un sockets[2] = {};
+    socklen_t socketLengths[2] = {0, 0};
+    int socketCount = 0;
+    // How Qt words the loss, where there is no connection of ours to ask:
+    // while the xcb plugin sets up its own, and on Wayland throughout.
+    const char* words;
+};
+KnownDisplay known[Kinds] = {{.words = "The X11 connection broke"}, {.words = "The Wayland connection broke"}};
+
+xcb_connection_t* watched = nullptr;
+QtMessageHandler previousHandler = nullptr;
+// The platform Qt chose, once it has: the other display is no longer ours.
+std::atomic<int> chosen{-1};
+
+bool mayBeOurs(Kind kind)
+{
+    const int platform = chosen;
+    return known[kind].lineLength && (platform < 0 || platform == kind);
+}
 
 std::atomic_flag leaving = ATOMIC_FLAG_INIT;
 
-[[noreturn]] void leave()
+[[noreturn]] void leave(Kind kind)
 {
     // Several threads may see the loss at once: one line, from the first.
     if (leaving.test_and_set())
         for (;;)
             ::pause();
     // write() and _exit(): safe in a signal handler, and no destructor runs.
-    ssize_t written = ::write(STDERR_FILENO, lostLine, lostLineLength);
+    ssize_t written = ::write(STDERR_FILENO, known[kind].line, known[kind].lineLength);
     (void)written;
     ::_exit(EXIT_FAILURE);
 }
@@ -49,21 +73,60 @@ bool connectionBroken()
     return watched && xcb_connection_has_error(watched);
 }
 
-// Before Qt has a connection to ask: is the local X server still there?
-bool serverGone()
+bool isServerSocket(const KnownDisplay& display, const sockaddr_un& peer, socklen_t length)
 {
-    if (!serverSocketLengths[1])
-        return false;
-    for (int i = 0; i < 2; ++i) {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0)
-            return false;
-        const int rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&serverSockets[i]), serverSocketLengths[i]);
-        ::close(fd);
-        if (rc == 0)
-            return false;
+    const size_t got = length - offsetof(sockaddr_un, sun_path);
+    for (int i = 0; i < display.socketCount; ++i) {
+        const size_t want = display.socketLengths[i] - offsetof(sockaddr_un, sun_path);
+        // A file name may come back with its final NUL.
+        const bool sameLength = got == want || (got == want + 1 && !peer.sun_path[want]);
+        if (sameLength && std::memcmp(peer.sun_path, display.sockets[i].sun_path, want) == 0)
+            return true;
     }
-    return true;
+    return false;
+}
+
+// This process's connection to a local display: the descriptor, or -1.
+int displaySocket(Kind& kind)
+{
+    // Qt opens its connection among the process's first descriptors.
+    for (int fd = 0; fd < 1024; ++fd) {
+        sockaddr_un peer;
+        socklen_t length = sizeof peer;
+        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sun_family != AF_UNIX)
+            continue;
+        for (const Kind candidate : {X11, Wayland})
+            if (mayBeOurs(candidate) && isServerSocket(known[candidate], peer, length)) {
+                kind = candidate;
+                return fd;
+            }
+    }
+    return -1;
+}
+
+bool hungUp(int fd, int timeout)
+{
+    // POLLRDHUP alone: data to read does not wake the poll.
+    pollfd state = {fd, POLLRDHUP, 0};
+    return ::poll(&state, 1, timeout) == 1 && (state.revents & (POLLHUP | POLLRDHUP | POLLERR));
+}
+
+// Where Qt hands out no connection to ask (while it sets up its own, and
+// on Wayland): has the server closed this process's connection to a local
+// display? Asked of the socket itself, not of the display's name, which a
+// server started again at once (a display manager does) may already hold.
+bool displayConnectionClosed(Kind& kind)
+{
+    const int fd = displaySocket(kind);
+    return fd >= 0 && hungUp(fd, 0);
+}
+
+bool displayLost(Kind& kind)
+{
+    if (!watched)
+        return displayConnectionClosed(kind);
+    kind = X11;
+    return connectionBroken();
 }
 
 struct sigaction previousSegv, previousBus;
@@ -75,24 +138,54 @@ struct sigaction previousSegv, previousBus;
 // was sent is sent again.
 void faultHandler(int signal, siginfo_t* info, void*)
 {
-    if (watched ? connectionBroken() : serverGone())
-        leave();
+    Kind kind;
+    if (displayLost(kind))
+        leave(kind);
     sigaction(signal, signal == SIGSEGV ? &previousSegv : &previousBus, nullptr);
     if (info->si_code <= 0)
         raise(signal);
 }
 
-// How Qt words the loss where there is no connection of ours to ask: while
-// the xcb plugin sets up its own, and on Wayland throughout.
-const char* lossWords = "The X11 connection broke";
+// What the logging rules say of Qt's uncategorised warnings, among them the
+// platform plugins' report of a lost connection.
+std::atomic<bool> defaultWarningsWanted{true};
+QLoggingCategory::CategoryFilter previousFilter = nullptr;
+
+// Rules that filter those warnings out would leave no moment to leave at
+// where the plugin then calls _exit() (Wayland): they reach the message
+// handler anyway, which drops all but the loss.
+void categoryFilter(QLoggingCategory* category)
+{
+    if (previousFilter)
+        previousFilter(category);
+    if (std::strcmp(category->categoryName(), "default") == 0) {
+        defaultWarningsWanted = category->isWarningEnabled();
+        category->setEnabled(QtWarningMsg, true);
+    }
+}
 
 // Qt's platform plugins report a broken connection through the message
 // handler (xcb from its event queue and from Xlib's I/O error handler)
-// before they call exit(): the moment to leave in place of their line.
+// before they call exit() or _exit(): the moment to leave in place of
+// their line, or of any other that the loss brought about.
 void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (watched ? connectionBroken() : lostLineLength && message.startsWith(QLatin1String(lossWords)))
-        leave();
+    if (watched) {
+        if (connectionBroken())
+            leave(X11);
+    } else {
+        for (const Kind kind : {X11, Wayland})
+            if (mayBeOurs(kind) && message.startsWith(QLatin1String(known[kind].words)))
+                leave(kind);
+        // What Qt says once the server has gone (no EGL display, no
+        // screen) is the loss too.
+        Kind kind;
+        if (displayConnectionClosed(kind))
+            leave(kind);
+    }
+    if (type == QtWarningMsg && !defaultWarningsWanted
+        && (!context.category || std::strcmp(context.category, "default") == 0))
+        return;
     if (previousHandler)
         previousHandler(type, context, message);
 }
@@ -101,7 +194,7 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
 // that reports through the message handler: a line of its own and exit().
 int xlibIoError(Display*)
 {
-    leave();
+    leave(X11);
 }
 
 // Where logging rules filter Qt's message out, exit() still comes:
@@ -109,12 +202,33 @@ int xlibIoError(Display*)
 // are destroyed.
 void atExit()
 {
-    if (connectionBroken())
-        leave();
+    Kind kind;
+    if (displayLost(kind))
+        leave(kind);
 }
 
-void prepareServerSockets(const char* display)
+void addServerSocket(KnownDisplay& display, const char* path, bool abstract)
 {
+    const int i = display.socketCount++;
+    const size_t length = std::min(std::strlen(path), sizeof display.sockets[i].sun_path - 2);
+    sockaddr_un& address = display.sockets[i];
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    // The abstract name is the path after a leading NUL.
+    std::memcpy(address.sun_path + (abstract ? 1 : 0), path, length);
+    display.socketLengths[i] = socklen_t(offsetof(sockaddr_un, sun_path) + length + (abstract ? 1 : 0));
+}
+
+void composeLine(KnownDisplay& display, const char* programName, const char* kind, const char* name)
+{
+    const int n = std::snprintf(display.line, sizeof display.line, "%s: lost the connection to the %sdisplay %s\n",
+                                programName, kind, name);
+    display.lineLength = n > 0 ? std::min(size_t(n), sizeof display.line - 1) : 0;
+}
+
+void prepareX11(const char* programName, const char* display)
+{
+    composeLine(known[X11], programName, "", display);
     const char* number = nullptr;
     if (display[0] == ':')
         number = display + 1;
@@ -125,25 +239,25 @@ void prepareServerSockets(const char* display)
     const size_t digits = std::strspn(number, "0123456789");
     char path[64];
     std::snprintf(path, sizeof path, "/tmp/.X11-unix/X%.*s", int(digits), number);
-    const size_t length = std::strlen(path);
-    for (int i = 0; i < 2; ++i) {
-        sockaddr_un& address = serverSockets[i];
-        std::memset(&address, 0, sizeof address);
-        address.sun_family = AF_UNIX;
-        // The abstract name is the path after a leading NUL.
-        std::memcpy(address.sun_path + (i == 0 ? 1 : 0), path, length);
-        serverSocketLengths[i] = socklen_t(offsetof(sockaddr_un, sun_path) + length + (i == 0 ? 1 : 0));
-    }
+    addServerSocket(known[X11], path, true);
+    addServerSocket(known[X11], path, false);
 }
 
-void composeLine(const char* programName, const char* kind, const char* display)
+void prepareWayland(const char* programName)
 {
-    const int n = std::snprintf(lostLine, sizeof lostLine, "%s: lost the connection to the %sdisplay %s\n",
-                                programName, kind, display);
-    lostLineLength = n > 0 ? std::min(size_t(n), sizeof lostLine - 1) : 0;
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    const char* name = display && *display ? display : "wayland-0";
+    composeLine(known[Wayland], programName, "Wayland ", name);
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    char path[sizeof known[Wayland].sockets[0].sun_path];
+    if (name[0] == '/')
+        std::snprintf(path, sizeof path, "%s", name);
+    else if (runtime && *runtime)
+        std::snprintf(path, sizeof path, "%s/%s", runtime, name);
+    else
+        return;
+    addServerSocket(known[Wayland], path, false);
 }
-
-const char* programNameSeen = "";
 
 } // namespace
 
@@ -151,17 +265,16 @@ namespace vcl {
 
 void endOnDisplayLoss(const char* programName, int argc, char** argv)
 {
-    programNameSeen = programName;
     previousHandler = qInstallMessageHandler(messageHandler);
+    previousFilter = QLoggingCategory::installFilter(categoryFilter);
+    prepareWayland(programName);
     // Qt's -display option wins over the environment.
     const char* display = std::getenv("DISPLAY");
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "-display") == 0 || std::strcmp(argv[i], "--display") == 0)
             display = argv[i + 1];
-    if (!display || !*display)
-        return;
-    composeLine(programName, "", display);
-    prepareServerSockets(display);
+    if (display && *display)
+        prepareX11(programName, display);
     struct sigaction action = {};
     action.sa_sigaction = faultHandler;
     action.sa_flags = SA_SIGINFO;
@@ -176,13 +289,15 @@ void endOnDisplayLoss(const char* programName, int argc, char** argv)
 
 void watchDisplayConnection()
 {
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        const char* display = std::getenv("WAYLAND_DISPLAY");
-        composeLine(programNameSeen, "Wayland ", display && *display ? display : "wayland-0");
-        lossWords = "The Wayland connection broke";
+    const QString platform = QGuiApplication::platformName();
+    if (platform.startsWith(QLatin1String("wayland"))) {
+        // Qt's X11 words can no longer come, nor a connection to that server.
+        chosen = Wayland;
+        std::atexit(atExit);
         return;
     }
-    if (watched || !lostLineLength || QGuiApplication::platformName() != QLatin1String("xcb"))
+    chosen = X11;
+    if (watched || !known[X11].lineLength || platform != QLatin1String("xcb"))
         return;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection())
@@ -192,10 +307,36 @@ void watchDisplayConnection()
     // The connection goes with the application object; the program may
     // still end normally after it.
     qAddPostRoutine([] { watched = nullptr; });
-    // Broken already while the application object came up: nothing would
-    // report it before the first window waits for its server.
-    if (connectionBroken())
-        leave();
+}
+
+void watchDisplaySocket()
+{
+#if QT_VERSION > QT_VERSION_CHECK(6, 4, 255)
+    std::thread([] {
+        for (;;) {
+            Kind kind;
+            const int fd = displaySocket(kind);
+            if (fd >= 0) {
+                // Asked again now and then: Qt may close it and open another.
+                if (hungUp(fd, 1000))
+                    leave(kind);
+                continue;
+            }
+            // No connection once Qt is up (another platform, or the
+            // application object gone): nothing to watch.
+            if (chosen >= 0)
+                return;
+            ::poll(nullptr, 0, 25);
+        }
+    }).detach();
+#endif
+}
+
+void endIfDisplayLost()
+{
+    Kind kind;
+    if (displayLost(kind))
+        leave(kind);
 }
 
 } // namespace vcl

@@ -14,4 +14,15 @@ void endOnDisplayLoss(const char* programName, int argc, char** argv);
 // Call once the application object exists, before the first window.
 void watchDisplayConnection();
 
+// A thread of its own asks the display's socket whether the server has
+// gone, from before the application object is made to the end. Qt after
+// 6.4 (seen with 6.8 and 6.11) spins without end in the Wayland plugin's
+// round trips when the compositor goes while it comes up. Call after
+// endOnDisplayLoss().
+void watchDisplaySocket();
+// Ends the process as above if the display is lost already. Call once the
+// application object is up, and where the event loop has ended: Qt may end
+// it, in place of exit(), when it finds the connection broken (Qt 6.11).
+void endIfDisplayLost();
+
 } // namespace vcl

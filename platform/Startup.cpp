@@ -6,16 +6,82 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <langinfo.h>
+#include <locale.h>
+#include <string>
+#include <strings.h>
 #include <unistd.h>
 
 namespace vcl {
+
+namespace {
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+bool isUtf8(const char* codeset)
+{
+    return strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0;
+}
+
+// Qt's setlocale(LC_ALL, "") reads the environment again: it must find
+// the character type chosen here, and every other category as before.
+void keepInEnvironment(const std::string& ctype)
+{
+    const char* all = std::getenv("LC_ALL");
+    if (all && *all) {
+        // LC_ALL stood for every category: LANG does that now, under
+        // LC_CTYPE.
+        const std::string everything = all;
+        for (const char* name : {"LC_NUMERIC", "LC_TIME", "LC_COLLATE", "LC_MONETARY", "LC_MESSAGES", "LC_PAPER",
+                                 "LC_NAME", "LC_ADDRESS", "LC_TELEPHONE", "LC_MEASUREMENT", "LC_IDENTIFICATION"})
+            unsetenv(name);
+        unsetenv("LC_ALL");
+        setenv("LANG", everything.c_str(), 1);
+    }
+    setenv("LC_CTYPE", ctype.c_str(), 1);
+}
+#endif
+
+} // namespace
+
+void chooseLocale()
+{
+    std::setlocale(LC_ALL, "");
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    // Qt 6.5 and later switch a character type that is not UTF-8 (the "C"
+    // locale of a system where no LANG is set) to its UTF-8 form, with a
+    // four-line warning at every start. Made here first, the same choice
+    // leaves Qt nothing to say.
+    if (isUtf8(nl_langinfo(CODESET)))
+        return;
+    std::string name = std::setlocale(LC_CTYPE, nullptr);
+    name = name.substr(0, name.find_first_of(".@"));
+    for (const std::string& candidate : {name + ".UTF-8", std::string("C.UTF-8"), std::string("C.utf8")})
+        if (std::setlocale(LC_CTYPE, candidate.c_str())) {
+            keepInEnvironment(candidate);
+            return;
+        }
+    // No UTF-8 locale installed at all: Qt's warning says so.
+#endif
+}
 
 void FontConfigLoader::start()
 {
     // fontconfig installs the configuration it loads as the current one, and
     // Qt takes that; should Qt get there first, one of the two is dropped.
-    FThread = std::thread([] { FcInit(); });
+    FThread = std::thread([] {
+        // The static "C" locale: newlocale() reads no global state for it.
+        const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+        if (c)
+            uselocale(c);
+        FcInit();
+        if (c) {
+            uselocale(LC_GLOBAL_LOCALE);
+            freelocale(c);
+        }
+    });
 }
 
 void FontConfigLoader::finish()

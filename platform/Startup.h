@@ -6,8 +6,15 @@
 
 namespace vcl {
 
+// Sets the C library's locale from the environment, with a UTF-8 character
+// type, as Qt will. Call on the main thread before any other thread runs.
+void chooseLocale();
+
 // Loads the font configuration (the system's and the user's, as Qt would)
 // on a second thread while the main thread connects to the window system.
+// The thread reads the configuration's numbers in a "C" locale of its own:
+// the main thread's setlocale() (Qt calls it as the application object
+// comes up) changes nothing it reads.
 class FontConfigLoader
 {
 public:

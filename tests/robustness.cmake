@@ -54,6 +54,14 @@ add_custom_target(memcheck
   USES_TERMINAL
   COMMENT "valgrind memcheck of pKavrilent1")
 
+# helgrind and drd on the start-up: no report may involve the program's own
+# thread.
+add_custom_target(racecheck
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/with-x.sh ${CMAKE_CURRENT_SOURCE_DIR}/racecheck.sh $<TARGET_FILE:pKavrilent1>
+  DEPENDS pKavrilent1
+  USES_TERMINAL
+  COMMENT "helgrind and drd of pKavrilent1's start-up")
+
 # libFuzzer target of the form reader; needs clang (configure preset "fuzz").
 option(KAVRILENT_FUZZ "Build the libFuzzer target of the form reader" OFF)
 if(KAVRILENT_FUZZ)

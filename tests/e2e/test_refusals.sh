@@ -6,8 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 
 dir=$(mktemp -d)
-servers=()
-trap 'kill_started; ((${#servers[@]})) && kill "${servers[@]}" 2>/dev/null; rm -rf "$dir"' EXIT
+trap 'kill_started; kill $(cat "$dir"/server-*.pid 2>/dev/null) 2>/dev/null; rm -rf "$dir"' EXIT
 
 # A fontconfig setup that lists no font directory at all.
 cat >"$dir/fonts.conf" <<CONF
@@ -37,7 +36,8 @@ bitmap_face_missing() {
 display_of() {
     local fd_file="$dir/display-$1"
     Xvfb -displayfd 3 -screen 0 "800x600x$1" -nolisten tcp 3>"$fd_file" >"$dir/xvfb-$1.log" 2>&1 &
-    servers+=($!)
+    # Called inside $(...): a variable set here is lost, a file is not.
+    echo $! >"$dir/server-$1.pid"
     wait_until 20 grep -q '^[0-9]' "$fd_file" && echo ":$(cat "$fd_file")"
 }
 
