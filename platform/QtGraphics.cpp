@@ -116,6 +116,18 @@ int textHeight(const QFont& font)
     return int(std::ceil(m.ascent()) + std::ceil(m.descent()));
 }
 
+int designedTextHeight(QFont font)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Qt 6.8 gives a fully hinted face the ascent and descent rounded to
+    // whole pixels (Liberation Sans at 11 px: 10 + 2 instead of 9.95 + 2.33),
+    // Qt 6.4 the face's own at any hinting. Measured unhinted, the line does
+    // not change with the desktop's hinting or the device pixel ratio.
+    font.setHintingPreference(QFont::PreferNoHinting);
+#endif
+    return textHeight(font);
+}
+
 int textWidth(const QFont& font, const QString& text)
 {
     return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
