@@ -655,7 +655,7 @@ void scaling(const FormObject& root, double screenPpi, Build& build)
         font.Style = fontStyles(*p);
     if (const FormProperty* p = findRootProperty(root, "Font.Height"))
         font.PixelHeight = int(std::lround(double(-integer(*p)) * build.ppiRatio));
-    const int measured = designedTextHeight(toQFont(font));
+    const int measured = textHeight(toQFont(font));
     const int designed = int(integer(*designTextHeight, 1));
     if (measured != designed && measured > 0) {
         build.multiplier = measured;

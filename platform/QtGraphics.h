@@ -16,12 +16,9 @@ QString mappedFamily(const TFont& font);
 QFont toQFont(const TFont& font);
 
 // Height of one line of text as the layout measures it: ascent and descent
-// each rounded up to whole pixels, so that no glyph is ever clipped.
+// as the face is designed, whatever the hinting, each rounded up to whole
+// pixels, so that no glyph is ever clipped.
 int textHeight(const QFont& font);
-// The same for the scaling rule: the line as the face is designed, whatever
-// hinting the desktop asks for, which only moves ascent and descent by a
-// fraction of a pixel and must not rescale the whole window.
-int designedTextHeight(QFont font);
 int textWidth(const QFont& font, const QString& text);
 
 // The font in which text fits into extent pixels. A face that stands in for

@@ -195,7 +195,7 @@ void tst_FormReader::scalesWhenTextHeightDiffers()
     // line of it no longer measures 13, so the whole form follows.
     TFont windowFont;
     windowFont.PixelHeight = 14;
-    const int measured = vcl::designedTextHeight(vcl::toQFont(windowFont));
+    const int measured = vcl::textHeight(vcl::toQFont(windowFont));
     QVERIFY(measured != 13);
     auto scale = [measured](int v) { return int(std::lround(double(v) * measured / 13)); };
 
