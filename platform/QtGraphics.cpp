@@ -112,7 +112,18 @@ QFont toQFont(const TFont& font)
 
 int textHeight(const QFont& font)
 {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Qt 6.8 rounds a fully hinted face's ascent and descent to whole pixels
+    // (Liberation Sans at 11 px: 10 + 2 instead of 9.95 + 2.33); Qt 6.4 gives
+    // the face's own at any hinting. Measured unhinted, the scaling rule and
+    // the sizes that follow the font do not change with the desktop's
+    // hinting or the device pixel ratio, and are those of Qt 6.4.
+    QFont unhinted = font;
+    unhinted.setHintingPreference(QFont::PreferNoHinting);
+    const QFontMetricsF m(unhinted);
+#else
     const QFontMetricsF m(font);
+#endif
     return int(std::ceil(m.ascent()) + std::ceil(m.descent()));
 }
 

@@ -16,7 +16,8 @@ QString mappedFamily(const TFont& font);
 QFont toQFont(const TFont& font);
 
 // Height of one line of text as the layout measures it: ascent and descent
-// each rounded up to whole pixels, so that no glyph is ever clipped.
+// as the face is designed, whatever the hinting, each rounded up to whole
+// pixels, so that no glyph is ever clipped.
 int textHeight(const QFont& font);
 int textWidth(const QFont& font, const QString& text);
 

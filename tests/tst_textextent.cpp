@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRawFont>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTextBlock>
@@ -61,6 +62,7 @@ private Q_SLOTS:
     void captions();
     void places_data();
     void places();
+    void designedLine();
     void bitmapFace();
 };
 
@@ -208,6 +210,27 @@ void tst_TextExtent::places()
         const int limit = next == control(*form, name)->Widget()->parentWidget() ? next->height() : next->y();
         QVERIFY2(g.bottom() < limit, qPrintable(seen + QStringLiteral(", %1 at %2").arg(below).arg(limit)));
     }
+}
+
+// The window's ratio is that of the line its font's face is designed with
+// (the hhea ascender and descender at the font's size, each rounded up) to
+// the designed 13 pixels, however the desktop hints the face.
+void tst_TextExtent::designedLine()
+{
+    auto form = showMainWindow();
+    const QFont font = vcl::toQFont(form->Font());
+    if (QFontInfo(font).family() == QString::fromStdString(form->Font().Name))
+        QSKIP("the designed face itself serves (the bitmap face): its line is that of its bitmaps");
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QByteArray hhea = raw.fontTable("hhea");
+    QVERIFY(hhea.size() >= 8 && raw.unitsPerEm() > 0);
+    auto field = [&hhea](int at) { return qint16(quint16(quint8(hhea[at])) << 8 | quint8(hhea[at + 1])); };
+    const double perUnit = double(font.pixelSize()) / raw.unitsPerEm();
+    const int line = int(std::ceil(field(4) * perUnit) + std::ceil(-field(6) * perUnit));
+    const QString seen = QStringLiteral("%1: a %2-pixel line; window %3x%4")
+                             .arg(describe(font)).arg(line).arg(form->ClientWidth()).arg(form->ClientHeight());
+    QVERIFY2(form->ClientWidth() == int(std::lround(751.0 * line / 13)), qPrintable(seen));
+    QVERIFY2(form->ClientHeight() == int(std::lround(563.0 * line / 13)), qPrintable(seen));
 }
 
 // Where the bitmap face is installed, the regular texts of the designed
