@@ -4,7 +4,9 @@ and the minimal Qt window (bench_baseline) in turns under a private Xvfb with
 openbox, once with openbox answering and once with it stopped (SIGSTOP), and
 prints the time from exec to the creation of the 751x563 top-level window.
 A stopped manager never maps the window, so creation is the last step either
-program takes on its own.
+program takes on its own that can be seen. Then, with openbox stopped for a
+second from before the start, the time from its continuing to its taking the
+window (the reparenting): what the user waits for once the manager runs.
 
 usage: stalled_wm.py --program PATH --baseline PATH [--runs N]"""
 import argparse
@@ -72,6 +74,39 @@ def created_ms(argv):
     return result
 
 
+def framed_after_continue_ms(argv, stopped_s=1.0):
+    """Milliseconds from SIGCONT to the ReparentNotify of the 751x563 window,
+    openbox stopped from before the start."""
+    while d.pending_events():
+        d.next_event()
+    wm.send_signal(signal.SIGSTOP)
+    child = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    window = None
+    t_end = time.monotonic() + stopped_s
+    while time.monotonic() < t_end:
+        if not d.pending_events():
+            time.sleep(0.0005)
+            continue
+        e = d.next_event()
+        if e.type == X.CreateNotify and e.width == 751 and e.height == 563 and not e.override:
+            window = e.window.id
+    t0 = time.monotonic()
+    wm.send_signal(signal.SIGCONT)
+    result = None
+    deadline = t0 + 10
+    while window is not None and result is None and time.monotonic() < deadline:
+        if not d.pending_events():
+            time.sleep(0.0005)
+            continue
+        e = d.next_event()
+        if e.type == X.ReparentNotify and e.window.id == window:
+            result = (time.monotonic() - t0) * 1000
+    child.kill()
+    child.wait()
+    time.sleep(0.2)
+    return result
+
+
 def figures(values):
     ok = [v for v in values if v is not None]
     if not ok:
@@ -96,6 +131,14 @@ for label in ("openbox answering", "openbox stopped"):
     if prog and base:
         print(f"  {label:18} {'difference':16} {statistics.median(prog) - statistics.median(base):+6.1f} ms (medians)")
 wm.send_signal(signal.SIGCONT)
+label = "openbox continued"
+times = {"program": [], "plain Qt window": []}
+for _ in range(max(1, args.runs // 4)):
+    times["program"].append(framed_after_continue_ms([args.program]))
+    times["plain Qt window"].append(framed_after_continue_ms([args.baseline]))
+print("Continue to the window framed, openbox stopped for 1 s from before the start")
+for name, values in times.items():
+    print(f"  {label:18} {name:16} {figures(values)}")
 wm.terminate()
 wm.wait()
 xvfb.terminate()

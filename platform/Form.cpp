@@ -256,12 +256,24 @@ void TForm::Show(TShowState State)
 {
     QWidget* w = Widget();
     if (FPosition == TPosition::poScreenCenter && !w->isVisible()) {
-        // In device pixels, as the window manager counts.
-        const QMargins frame = vcl::x11::newWindowFrame();
-        // Moved before it is shown, a window's position is its frame's: the
-        // window manager puts the frame there (north-west gravity).
         w->resize(Width(), Height());
-        w->move(centredFrame(w, QSize(Width(), Height()), QMarginsF(frame) / w->devicePixelRatioF()));
+        // Only a window shown normal is made before its show, as Qt would no
+        // longer apply another show state to it; and only unscaled, as Qt
+        // places a made window's client in whole logical pixels, which a
+        // frame told in device pixels need not fill.
+        const bool makeFirst = State == TShowState::Normal && w->devicePixelRatioF() == 1.0;
+        // In device pixels, as the window manager counts.
+        const QMargins frame = vcl::x11::newWindowFrame(makeFirst ? w : nullptr);
+        const QPoint place = centredFrame(w, QSize(Width(), Height()), QMarginsF(frame) / w->devicePixelRatioF());
+        if (w->testAttribute(Qt::WA_WState_Created))
+            // Qt moves a window already made by its client, which the
+            // window manager leaves there (static gravity).
+            w->move(place + QPoint(qRound(frame.left() / w->devicePixelRatioF()),
+                                   qRound(frame.top() / w->devicePixelRatioF())));
+        else
+            // Moved before it is made, a window's position is its frame's:
+            // the window manager puts the frame there (north-west gravity).
+            w->move(place);
     }
     switch (State) {
     case TShowState::Maximized:
@@ -289,7 +301,7 @@ void TForm::Show(TShowState State)
             // put goes to the middle of the new work area.
             if (QScreen* screen = w->screen())
                 QObject::connect(screen, &QScreen::availableGeometryChanged, w, [this, w, frame, at]() mutable {
-                    if (w->pos() == at && !(w->windowState() & ~Qt::WindowActive))
+                    if (vcl::x11::framePosition(w) == at && !(w->windowState() & ~Qt::WindowActive))
                         at = vcl::x11::moveFrame(w, centredFrame(w, QSize(Width(), Height()), frame));
                 });
         });

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -18,9 +19,11 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <thread>
 #include <utility>
 
 namespace vcl::x11 {
@@ -40,6 +43,9 @@ constexpr int kMaxExtent = 32767;
 
 // Time for a resize by mouse or keyboard to settle before the size is put back.
 constexpr int kSettleMs = 250;
+
+// Longest time a new window's map waits for the manager to tell its frame.
+constexpr qint64 kFrameAnswerMs = 250;
 
 // ICCCM WM_STATE values, and the WM_HINTS layout: flags, input,
 // initial_state, ...
@@ -212,9 +218,15 @@ public:
         m_home = place;
         if (m_backHome)
             m_backHome = place;
-        if (m_window->pos() != place)
-            m_window->move(place);
+        if (framePos() != place)
+            placeFrame(place);
     }
+
+    // The frame's place by the manager's margins as they are now. Qt's own
+    // (pos()) keeps the margins it had when the client last moved: none for
+    // a window made before its show, which the manager framed around the
+    // client where it was.
+    QPoint framePos() const { return m_window->geometry().topLeft() - inset(); }
 
     void setIconName(const QString& name)
     {
@@ -237,7 +249,7 @@ protected:
         case QEvent::Show:
             // A window shown maximised has its designed place only now.
             if (!m_home && m_window->size() == m_fixed)
-                m_home = m_window->pos();
+                m_home = framePos();
             // Qt may replace the X window inside show (e.g. after a stay-on-top
             // change) without WinIdChange and without its own icon name, so
             // look again once show has finished.
@@ -255,7 +267,7 @@ protected:
                 m_tries = 0;
                 // Where the manager restores a window to is checked first.
                 if (!(m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && !m_backHome)
-                    m_home = m_window->pos();
+                    m_home = framePos();
             } else if (event->type() == QEvent::Resize) {
                 m_settle.start();
             }
@@ -446,9 +458,9 @@ private:
         }
         if (const std::optional<QPoint> back = std::exchange(m_backHome, std::nullopt)) {
             if (m_userMoved)
-                m_home = m_window->pos();
-            else if (m_window->size() == m_fixed && m_window->pos() != *back)
-                m_window->move(*back);
+                m_home = framePos();
+            else if (m_window->size() == m_fixed && framePos() != *back)
+                placeFrame(*back);
         }
         const WmControl wm = wmControl(c, id);
         QSize target = m_window->size();
@@ -467,12 +479,20 @@ private:
         if (!wm.any() && m_home) {
             // The place is the frame's, as the window was placed; the
             // client lies inside it by the frame's margins.
-            const QPoint inset = m_window->geometry().topLeft() - m_window->frameGeometry().topLeft();
-            m_window->setGeometry(QRect(*m_home + inset, target));
+            m_window->setGeometry(QRect(*m_home + inset(), target));
         }
         else
             m_window->resize(target);
     }
+
+    QPoint inset() const
+    {
+        const QWindow* handle = m_window->windowHandle();
+        const QMargins frame = handle ? handle->frameMargins() : QMargins();
+        return {frame.left(), frame.top()};
+    }
+
+    void placeFrame(QPoint place) { m_window->setGeometry(QRect(place + inset(), m_window->size())); }
 
     static bool buttonHeld(xcb_connection_t* c, xcb_window_t w)
     {
@@ -567,7 +587,7 @@ void askNewWindowFrame()
     frameQuestion = FrameQuestion{c, probe, internAtom(c, "_NET_FRAME_EXTENTS")};
 }
 
-QMargins newWindowFrame()
+QMargins newWindowFrame(QWidget* window)
 {
     askNewWindowFrame();
     const FrameQuestion question = *frameQuestion;
@@ -576,11 +596,24 @@ QMargins newWindowFrame()
     if (!c || !question.probe)
         return {};
     // The answer is a property on the probe, set while the form was being
-    // built by a manager that answers at all. One look, no wait: a manager
-    // that is stalled, busy or not yet running would hold the window back
-    // longer than any other program's, and the window is put in its place
-    // once framed anyway (whenFirstNormal).
-    const std::optional<QMargins> answer = readFrameExtents(c, question.probe, question.extents);
+    // built by a manager that answers at all.
+    std::optional<QMargins> answer = readFrameExtents(c, question.probe, question.extents);
+    if (!answer && window) {
+        // A busy manager answers in the order it was asked: the question
+        // before the window's map request, which it could not handle any
+        // sooner. So the window is made now, and only its mapping waits for
+        // the answer, a bounded time: a stalled manager maps nothing until
+        // it runs again, then answers first; a manager started later, or one
+        // that never answers, has its frame put in place once framed
+        // (whenFirstNormal).
+        window->winId();
+        QElapsedTimer waited;
+        waited.start();
+        while (!answer && waited.elapsed() < kFrameAnswerMs) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            answer = readFrameExtents(c, question.probe, question.extents);
+        }
+    }
     xcb_destroy_window(c, question.probe);
     xcb_flush(c);
     return answer.value_or(QMargins());
@@ -770,8 +803,16 @@ QPoint moveFrame(QWidget* window, QPoint place)
         window->move(place);
         return window->pos();
     }
-    WindowHelper::of(window)->moveHome(place);
-    return window->pos();
+    WindowHelper* helper = WindowHelper::of(window);
+    helper->moveHome(place);
+    return helper->framePos();
+}
+
+QPoint framePosition(QWidget* window)
+{
+    if (!window || !isXcb())
+        return window ? window->pos() : QPoint();
+    return WindowHelper::of(window)->framePos();
 }
 
 void whenFirstNormal(QWidget* window, std::function<void(QMargins)> place)

@@ -34,8 +34,10 @@ void setIconName(QWidget* window, const QString& name);
 
 // The frame the window manager puts around a new top-level window, asked of
 // it before any window of ours is mapped. Null margins where there is no
-// window manager or it does not say.
-QMargins newWindowFrame();
+// window manager or it does not say. Given the window about to be shown
+// normal, makes its native window and gives a manager that has not answered
+// yet a short while, before the window is mapped.
+QMargins newWindowFrame(QWidget* window = nullptr);
 // Puts the question early, so that the answer is there when it is needed.
 void askNewWindowFrame();
 
@@ -47,6 +49,9 @@ void keepOpenNormal(QWidget* window);
 // Moves the frame to place (logical pixels); a restore from the maximised
 // state then goes back there. Returns the window's position afterwards.
 QPoint moveFrame(QWidget* window, QPoint place);
+// Where the frame is (logical pixels), by the window manager's margins as
+// they are now.
+QPoint framePosition(QWidget* window);
 
 // Calls place with the frame (logical pixels) once, when the window first
 // shows in the normal state with its frame settled: at once for a window
