@@ -112,6 +112,7 @@ def listen():
             sockets = bind(number)
             if sockets:
                 return number, sockets, [socket_path(number) + ".lock", socket_path(number)]
+            os.close(held_locks.pop())
             continue
         lock = f"/tmp/.X{number}-lock"
         try:
