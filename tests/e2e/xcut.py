@@ -10,12 +10,15 @@ one connects), s:BYTES once the server has sent them BYTES; without one it
 only counts. With "+", a new display takes the same number at once, as
 where a display manager starts the X server again; it accepts connections
 and answers nothing. SIGUSR1 makes it vanish at once, SIGTERM ends it
-(after a "+", the display that came next too). STATE.display gets the display number once it
+(after a "+", the display that came next too). The number's lock (the X
+server's lock file, or libwayland's NAME.lock) is held from the start to
+the end, across a "+". STATE.display gets the display number once it
 listens; STATE gets "SENT RECEIVED running|cut" after every transfer.
 With XCUT_WAYLAND set it stands in front of the Wayland compositor at
 WAYLAND_DISPLAY instead, as $XDG_RUNTIME_DIR/wayland-cut-N, and passes the
 file descriptors that go with the messages; STATE.display gets that name.
 """
+import fcntl
 import os
 import re
 import selectors
@@ -68,6 +71,29 @@ def bind(number):
         return None
 
 
+held_locks = []
+
+
+def wayland_lock(number):
+    """The name's lock, held as long as this display or the one that comes
+    next has the name, as a compositor holds NAME.lock (libwayland-server).
+    Without it another stand-in started meanwhile could take the name while
+    the socket is gone for a moment, and this one's end would remove that
+    one's socket: a client started for the one would reach another."""
+    path = socket_path(number) + ".lock"
+    fd = os.open(path, os.O_RDWR | os.O_CREAT | os.O_CLOEXEC, 0o660)
+    try:
+        fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        # Locked, but unlinked by its owner as it ended: not the name's lock.
+        if os.fstat(fd).st_ino == os.stat(path).st_ino:
+            held_locks.append(fd)
+            return True
+    except OSError:
+        pass
+    os.close(fd)
+    return False
+
+
 def listen():
     """The first free display number from 900 on, taken the way X servers
     take one: a lock file, then the abstract and the file socket. The
@@ -75,9 +101,18 @@ def listen():
     number of one that just vanished."""
     for number in range(900, 1900):
         if WAYLAND:
-            sockets = None if os.path.exists(socket_path(number)) else bind(number)
+            if not wayland_lock(number):
+                continue
+            # A socket left by a compositor that is gone, as libwayland
+            # removes it.
+            try:
+                os.unlink(socket_path(number))
+            except FileNotFoundError:
+                pass
+            sockets = bind(number)
             if sockets:
-                return number, sockets, ["", socket_path(number)]
+                return number, sockets, [socket_path(number) + ".lock", socket_path(number)]
+            os.close(held_locks.pop())
             continue
         lock = f"/tmp/.X{number}-lock"
         try:
@@ -125,8 +160,10 @@ def main():
             f.write(f"{counts['c']} {counts['s']} {'cut' if cut[0] else 'running'}\n")
         os.replace(state + ".tmp", state)
 
+    # The socket goes before the lock: once the lock is free, another
+    # display may take the name.
     def end():
-        for name in files:
+        for name in reversed(files):
             try:
                 os.unlink(name)
             except OSError:
@@ -140,7 +177,7 @@ def main():
         for s in listeners + list(peers):
             sel.unregister(s)
             s.close()
-        for name in files[1:] if again else files:
+        for name in files[1:] if again else reversed(files):
             if not name:
                 continue
             try:
