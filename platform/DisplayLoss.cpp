@@ -46,6 +46,9 @@ xcb_connection_t* watched = nullptr;
 QtMessageHandler previousHandler = nullptr;
 // The platform Qt chose, once it has: the other display is no longer ours.
 std::atomic<int> chosen{-1};
+// Set as the application object goes: its own xcb_disconnect() shuts the
+// socket down, which the watching thread would take for the server's doing.
+std::atomic<bool> closingOwnConnection{false};
 
 bool mayBeOurs(Kind kind)
 {
@@ -289,6 +292,8 @@ void endOnDisplayLoss(const char* programName, int argc, char** argv)
 
 void watchDisplayConnection()
 {
+    // Post routines run before the platform plugin disconnects.
+    qAddPostRoutine([] { closingOwnConnection = true; });
     const QString platform = QGuiApplication::platformName();
     if (platform.startsWith(QLatin1String("wayland"))) {
         // Qt's X11 words can no longer come, nor a connection to that server.
@@ -318,8 +323,11 @@ void watchDisplaySocket()
             const int fd = displaySocket(kind);
             if (fd >= 0) {
                 // Asked again now and then: Qt may close it and open another.
-                if (hungUp(fd, 1000))
+                if (hungUp(fd, 1000)) {
+                    if (closingOwnConnection)
+                        return;
                     leave(kind);
+                }
                 continue;
             }
             // No connection once Qt is up (another platform, or the
