@@ -34,7 +34,10 @@ def name_of(w):
 def maximise(w, name):
     root.send_event(event.ClientMessage(window=w, client_type=STATE, data=(32, [1, HORZ, VERT, 2, 0])),
                     event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
-    d.flush()
+    # A round trip, not a flush: the helper ends after its last request, and
+    # a busy X server that sees the hang-up before it has read that request
+    # drops it.
+    d.sync()
     print(f"0x{w.id:x} {name}", flush=True)
     names.discard(name)
 
