@@ -29,9 +29,31 @@ summary() {
     ((E2E_FAILED == 0 && E2E_PASSED > 0))
 }
 
+# ours PID: the process is still a child of this shell. A child that ended
+# was reaped by bash at once, and on a busy machine its number soon belongs
+# to a process of another run (Linux counts to 32768 and wraps).
+ours() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    stat=${stat##*) }
+    read -r _ stat _ <<<"$stat"
+    [[ $stat == "$BASHPID" ]]
+}
+# kill_own [-SIGNAL] PID...: signals those of the processes that are still
+# ours; a number now taken by a stranger is named on stderr and left alone.
+kill_own() {
+    local sig=-TERM pid
+    [[ ${1:-} == -* ]] && { sig=$1; shift; }
+    for pid in "$@"; do
+        if ours "$pid"; then
+            kill "$sig" "$pid" 2>/dev/null
+        elif [[ -e /proc/$pid ]]; then
+            echo "not signalled: $pid has ended and its number is now '$(tr '\0' ' ' </proc/"$pid"/cmdline 2>/dev/null)'" >&2
+        fi
+    done
+}
 kill_started() {
-    local pid
-    for pid in "${E2E_PIDS[@]}"; do kill -KILL "$pid" 2>/dev/null; done
+    kill_own -KILL "${E2E_PIDS[@]}"
 }
 trap kill_started EXIT
 
@@ -48,8 +70,10 @@ exited() { [[ ! -e /proc/$1 ]] || [[ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/
 running() { ! exited "$1"; }
 
 # wait_exit PID [SECONDS]: sets STATUS to the exit code, or "running".
+# PID is a child of this shell; one already reaped counts as ended.
+ended() { exited "$1" || ! ours "$1"; }
 wait_exit() {
-    if wait_until "${2:-10}" exited "$1"; then
+    if wait_until "${2:-10}" ended "$1"; then
         wait "$1"; STATUS=$?
     else
         STATUS=running

@@ -134,19 +134,26 @@ click_client() {
 
 # close_program PID: asks the window manager to close it and waits.
 # A program that does not end leaves evidence: whether the request went
-# out, where each of its threads waits, and its stacks where gdb is at hand.
+# out, which windows the process still has, where each of its threads
+# waits, and its stacks where gdb is at hand.
 close_program() {
     local w sent=no t
     w=$(main_window "$1") && wmctrl -i -c "$w" && sent=yes
     wait_exit "$1"
     if [[ $STATUS == running ]]; then
         {
+            echo "process $1: $(tr '\0' ' ' <"/proc/$1/cmdline"), parent $(awk '{print $4}' "/proc/$1/stat")"
             echo "close request sent to '$w': $sent; _NET_WM_STATE: $(net_wm_state "$w")"
+            echo "X server on $DISPLAY: $(xprop -root _NET_SUPPORTING_WM_CHECK 2>&1)"
+            for t in $(xdotool search --pid "$1" 2>/dev/null); do
+                echo "window $t '$(title_of "$t")': $(xwininfo -id "$t" 2>&1 | sed -n 's/^  Map State: //p'), WM_STATE $(wm_state "$t")"
+            done
+            echo "stderr: $(tail -5 "$LOG" 2>/dev/null)"
             for t in /proc/"$1"/task/*; do echo "thread ${t##*/} $(cat "$t/comm") waits in $(cat "$t/wchan")"; done
             command -v gdb >/dev/null && timeout 30 gdb -p "$1" -batch -ex "thread apply all bt"
         } >"$E2E_OUT/hang-$1.txt" 2>&1
         echo "      program $1 still running after the close request: $E2E_OUT/hang-$1.txt"
-        kill -KILL "$1"; wait "$1" 2>/dev/null
+        kill_own -KILL "$1"; wait "$1" 2>/dev/null
     fi
 }
 

@@ -89,7 +89,7 @@ row() {
     cpid=$!
     E2E_PIDS+=("$cpid")
     start_program
-    wait_window "$PID" || { fail "$way: window maps" "a window" "none"; kill "$cpid"; return; }
+    wait_window "$PID" || { fail "$way: window maps" "a window" "none"; kill_own "$cpid"; return; }
     wait_until 10 eval 'cwid=$(xdotool search --classname e2e-max-control | head -1); [[ -n $cwid ]]'
     # The program's states as they come, kept as evidence.
     xprop -spy -id "$WID" _NET_WM_STATE >"$E2E_OUT/states" 2>&1 &
@@ -108,7 +108,7 @@ row() {
     control=$(kept "$cwid")
     prog=$(kept "$WID")
     back=$(restored "$WID")
-    [[ -n $helper ]] && kill "$helper" 2>/dev/null
+    [[ -n $helper ]] && kill_own "$helper"
     echo "TABLE: $WM | $way | program: $prog, restored $back | control: $control"
     if [[ $control != kept ]]; then
         echo "SKIP: $way: $WM does not keep even the control maximised ($control); the row proves nothing"
@@ -121,7 +121,7 @@ row() {
     wait_until 5 maximized "$WID"
     close_program "$PID"
     check "$way: exit code after a close while maximised" 0 "$STATUS"
-    kill "$cpid" 2>/dev/null
+    kill_own "$cpid"
     wait "$cpid" 2>/dev/null
 }
 

@@ -36,7 +36,7 @@ for way in "${WAYS[@]}"; do
     eval "${way#*:}"
     wait_exit "$PID"
     check "$name: exit code" 0 "$STATUS"
-    [[ $STATUS == running ]] && { kill -KILL "$PID"; wait "$PID" 2>/dev/null; }
+    [[ $STATUS == running ]] && { kill_own -KILL "$PID"; wait "$PID" 2>/dev/null; }
     check "$name: nothing on stderr" "" "$(cat "$LOG")"
 done
 

@@ -54,7 +54,7 @@ if start_with "=7" STARTUP_SHOW_STATE=7 "${A11Y_ENV[@]}"; then
     check "=7: restored centred" yes "$(centred "$WID" && echo yes || echo no)"
     end_with "=7"
 fi
-kill "$OTHER_PID" 2>/dev/null
+kill_own "$OTHER_PID"
 
 # Everything else starts normal: absent, empty, other codes, malformed.
 VALUES=("" "1" "0" "5" "6" " 3" "3 " "3x" "-3" "+3" "4294967299" "4294967303" "maximized")

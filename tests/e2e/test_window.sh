@@ -69,7 +69,7 @@ if wait_until 10 xdotool search --classname e2e-control; then
 else
     fail "control window maps" "an xmessage window" "none"
 fi
-kill "$CONTROL_PID" 2>/dev/null
+kill_own "$CONTROL_PID"
 focus_window "$WID"
 
 # The program's window refuses every resize.

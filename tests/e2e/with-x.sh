@@ -27,16 +27,25 @@ descendants() {
     done
 }
 
+# start_time PID: when the process started (clock ticks since boot), which
+# tells it from a later process given the same number.
+start_time() { local s; s=$(cat "/proc/$1/stat" 2>/dev/null) && awk '{print $20}' <<<"${s##*) }"; }
+
 cleanup() {
-    local pid all=()
+    local pid all=() born=()
     for pid in "${started[@]}"; do
         all+=($(descendants "$pid") "$pid")
     done
+    for pid in "${all[@]}"; do born+=("$(start_time "$pid")"); done
     ((${#all[@]})) && kill -TERM "${all[@]}" 2>/dev/null
     for pid in "${started[@]}"; do
         wait "$pid" 2>/dev/null
     done
-    ((${#all[@]})) && kill -KILL "${all[@]}" 2>/dev/null
+    # Only those still the same processes: one that ended on the TERM was
+    # reaped, and on a busy machine its number may be another run's by now.
+    for i in "${!all[@]}"; do
+        [[ -n ${born[i]} && $(start_time "${all[i]}") == "${born[i]}" ]] && kill -KILL "${all[i]}" 2>/dev/null
+    done
     rm -rf "$tmp"
 }
 trap cleanup EXIT

@@ -136,7 +136,7 @@ if managed; then
     else
         fail "control window maps" "an xmessage window" "none"
     fi
-    kill "$CONTROL_PID" 2>/dev/null
+    kill_own "$CONTROL_PID"
 fi
 
 # Resizes by the user end at the designed size and stay within the screen.
@@ -311,6 +311,6 @@ if managed; then
     else
         fail "=7: window maps" "a window" "none"
     fi
-    kill "$OTHER_PID" 2>/dev/null
+    kill_own "$OTHER_PID"
 fi
 summary
