@@ -142,7 +142,7 @@ close_program() {
     wait_exit "$1"
     if [[ $STATUS == running ]]; then
         {
-            echo "process $1: $(tr '\0' ' ' <"/proc/$1/cmdline"), parent $(awk '{print $4}' "/proc/$1/stat")"
+            echo "process $1: $(tr '\0' ' ' <"/proc/$1/cmdline"), parent $(awk '{print $4}' "/proc/$1/stat"), $(grep '^State:' "/proc/$1/status")"
             echo "close request sent to '$w': $sent; _NET_WM_STATE: $(net_wm_state "$w")"
             echo "X server on $DISPLAY: $(xprop -root _NET_SUPPORTING_WM_CHECK 2>&1)"
             for t in $(xdotool search --pid "$1" 2>/dev/null); do
