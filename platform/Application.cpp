@@ -111,6 +111,7 @@ void TApplication::Initialize(int& argc, char** argv)
     if (QApplication::instance())
         return;
     vcl::platform::choose(KAVRILENT_APP_ID, argc, argv);
+    vcl::quietQtWarnings();
     qtHandler = qInstallMessageHandler(startupMessageHandler);
     vcl::avoidSessionBusAutolaunch();
     vcl::endOnDisplayLoss(programName, argc, argv);

@@ -3,12 +3,14 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QtGlobal>
 
 #include <fontconfig/fontconfig.h>
 
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <langinfo.h>
 #include <locale.h>
 #include <string>
@@ -44,7 +46,37 @@ void keepInEnvironment(const std::string& ctype)
 }
 #endif
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 9, 0)
+QtMessageHandler nextHandler = nullptr;
+
+// Qt after 6.8 warns of every AT-SPI call it has no answer for, and every
+// AT-SPI client (a screen reader, libatspi itself) asks the application for
+// its bus address, which Qt lists but does not implement: a warning as soon
+// as anyone reads the window. That call alone is dropped.
+bool unansweredBusAddressCall(const QMessageLogContext& context, const QString& message)
+{
+    return context.category && std::strcmp(context.category, "qt.accessibility.atspi") == 0
+        && message.startsWith(QLatin1String("AtSpiAdaptor::applicationInterface does not implement"))
+        && message.contains(QLatin1String("\"GetApplicationBusAddress\""));
+}
+
+void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && unansweredBusAddressCall(context, message))
+        return;
+    if (nextHandler)
+        nextHandler(type, context, message);
+}
+#endif
+
 } // namespace
+
+void quietQtWarnings()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 9, 0)
+    nextHandler = qInstallMessageHandler(quietHandler);
+#endif
+}
 
 void chooseLocale()
 {

@@ -10,6 +10,11 @@ namespace vcl {
 // type, as Qt will. Call on the main thread before any other thread runs.
 void chooseLocale();
 
+// Drops the Qt warnings that every start would show without a fault of the
+// program's; the rest go on to the handler that was installed before. Call
+// before the handlers that must see every message (the display's loss).
+void quietQtWarnings();
+
 // Loads the font configuration (the system's and the user's, as Qt would)
 // on a second thread while the main thread connects to the window system.
 // The thread reads the configuration's numbers in a "C" locale of its own:

@@ -92,6 +92,8 @@ cp -L /etc/resolv.conf "$work/etc/resolv.conf" 2>/dev/null || true
 mkdir -p "$work/src"
 tar -C "$top" --exclude='./build' --exclude='./build-*' --exclude='./.git' -cf - . |
     tar -C "$work/src" -xf -
+# A kept root has the copy from before (a link where shared/ is one).
+rm -rf --one-file-system "$work/shared"
 [ -d "$top/../shared" ] && cp -a "$top/../shared" "$work/shared"
 
 echo "Running '$*' in a fresh $release root ($work)" >&2
