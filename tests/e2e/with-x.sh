@@ -101,9 +101,10 @@ started+=($(sed -n 2p <<<"$bus"))
 # The window manager, in its default configuration, with a home of its own
 # for whatever it writes there.
 wm=${E2E_WM:-openbox}
-mkdir -m 700 "$tmp/home"
+wm_home=$tmp/wm-home
+mkdir -m 700 "$wm_home"
 case $wm in
-    openbox) wm_cmd=(openbox --config-file "$tmp/home/openbox-rc.xml") ;;
+    openbox) wm_cmd=(openbox --config-file "$wm_home/openbox-rc.xml") ;;
     mutter)
         # GNOME 49 removed mutter's X11 mode.
         mutter --help 2>&1 | grep -q -- '--x11' || skip "$(mutter --version 2>&1 | head -1) has no X11 mode"
@@ -115,7 +116,7 @@ case $wm in
         # D-Bus on demand.
         accel=$(sed -n 's/^Exec=//p' /etc/xdg/autostart/kglobalacceld.desktop 2>/dev/null | head -1)
         if [[ -n $accel ]]; then
-            HOME="$tmp/home" QT_QPA_PLATFORM=xcb $accel >"$tmp/kglobalacceld.log" 2>&1 &
+            HOME="$wm_home" QT_QPA_PLATFORM=xcb $accel >"$tmp/kglobalacceld.log" 2>&1 &
             started+=($!)
         fi
         wm_cmd=(env QT_QPA_PLATFORM=xcb kwin_x11 --replace) ;;
@@ -124,8 +125,8 @@ case $wm in
     fluxbox)
         # Its default style sets a wallpaper through tools Debian does not
         # pull in, and the failure opens a message window.
-        mkdir -p "$tmp/home/.fluxbox"
-        echo 'background: none' >"$tmp/home/.fluxbox/overlay"
+        mkdir -p "$wm_home/.fluxbox"
+        echo 'background: none' >"$wm_home/.fluxbox/overlay"
         wm_cmd=(fluxbox) ;;
     none) wm_cmd=() ;;
     *) die "unknown E2E_WM '$wm'" ;;
@@ -133,16 +134,16 @@ esac
 export E2E_WM=$wm
 # A script may give the manager window rules: E2E_WM_PREPARE runs in the
 # manager's home before it starts (openbox reads its copy of the rc file).
-cp "$here/openbox-rc.xml" "$tmp/home/openbox-rc.xml"
+cp "$here/openbox-rc.xml" "$wm_home/openbox-rc.xml"
 if [[ -n ${E2E_WM_PREPARE:-} ]]; then
-    (cd "$tmp/home" && HOME="$tmp/home" bash -c "$E2E_WM_PREPARE") || die "E2E_WM_PREPARE failed for $wm"
+    (cd "$wm_home" && HOME="$wm_home" bash -c "$E2E_WM_PREPARE") || die "E2E_WM_PREPARE failed for $wm"
 fi
 # E2E_WM_LATE=1 leaves the start to the script, after the program's:
 # E2E_WM_COMMAND is the command, to run with HOME=$E2E_WM_HOME.
-export E2E_WM_COMMAND="${wm_cmd[*]@Q}" E2E_WM_HOME="$tmp/home"
+export E2E_WM_COMMAND="${wm_cmd[*]@Q}" E2E_WM_HOME="$wm_home"
 [[ ${E2E_WM_LATE:-} == 1 ]] && wm_cmd=()
 if ((${#wm_cmd[@]})); then
-    HOME="$tmp/home" "${wm_cmd[@]}" >"$tmp/wm.log" 2>&1 &
+    HOME="$wm_home" "${wm_cmd[@]}" >"$tmp/wm.log" 2>&1 &
     started+=($!)
     wm_pid=$!
     export E2E_WM_PID=$wm_pid
