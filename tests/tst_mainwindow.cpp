@@ -4,8 +4,8 @@
 
 #include "FormFixture.h"
 
-#include "platform/FormReader.h"
-#include "platform/QtGraphics.h"
+#include "formreader/FormReader.h"
+#include "widgets/QtGraphics.h"
 
 #include <QAccessible>
 #include <QClipboard>

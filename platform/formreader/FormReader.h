@@ -1,5 +1,9 @@
 #pragma once
 
+#ifndef VCL_LAYER_INTERNAL
+#error "internal to the platform layer: the program includes headers of platform/vcl/ only"
+#endif
+
 // Reads a form definition: a text that declares a form's controls, each with
 // its class, name, parent, properties and event bindings.
 //
@@ -16,7 +20,7 @@
 // [a, b] and string lists ('line' 'line'). Lines starting with // are comments.
 // Every fault stops reading with one error that names the file and the line.
 
-#include "Classes.h"
+#include "vcl/Classes.h"
 
 #include <vector>
 

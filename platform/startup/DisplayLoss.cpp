@@ -1,4 +1,6 @@
-#include "DisplayLoss.h"
+#include "startup/DisplayLoss.h"
+
+#include "startup/ChosenWindowSystem.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -294,20 +296,20 @@ void watchDisplayConnection()
 {
     // Post routines run before the platform plugin disconnects.
     qAddPostRoutine([] { closingOwnConnection = true; });
-    const QString platform = QGuiApplication::platformName();
-    if (platform.startsWith(QLatin1String("wayland"))) {
+    const vcl::WindowSystem& windowSystem = vcl::windowSystem();
+    if (windowSystem.kind() == vcl::WindowSystem::Kind::Wayland) {
         // Qt's X11 words can no longer come, nor a connection to that server.
         chosen = Wayland;
         std::atexit(atExit);
         return;
     }
     chosen = X11;
-    if (watched || !known[X11].lineLength || platform != QLatin1String("xcb"))
+    if (watched || !known[X11].lineLength)
         return;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
+    xcb_connection_t* connection = windowSystem.xcbConnection();
+    if (!connection)
         return;
-    watched = x11->connection();
+    watched = connection;
     std::atexit(atExit);
     // The connection goes with the application object; the program may
     // still end normally after it.

@@ -1,5 +1,9 @@
 #pragma once
 
+#ifndef VCL_LAYER_INTERNAL
+#error "internal to the platform layer: the program includes headers of platform/vcl/ only"
+#endif
+
 // Losing the display (the X server or the Wayland compositor ended, a
 // remote link dropped) ends the process at once: one line on stderr that
 // names the display, exit code 1.

@@ -1,4 +1,4 @@
-#include "Platform.h"
+#include "startup/Platform.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

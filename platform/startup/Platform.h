@@ -1,5 +1,9 @@
 #pragma once
 
+#ifndef VCL_LAYER_INTERNAL
+#error "internal to the platform layer: the program includes headers of platform/vcl/ only"
+#endif
+
 // Which window system the program runs on, and what it says when none can
 // be opened. Called around the construction of the application object.
 namespace vcl::platform {

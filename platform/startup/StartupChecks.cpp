@@ -1,4 +1,6 @@
-#include "StartupChecks.h"
+#include "startup/StartupChecks.h"
+
+#include "startup/ChosenWindowSystem.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -18,9 +20,7 @@ std::string colourDepthProblem()
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen || screen->depth() >= kLeastDepth)
         return {};
-    const QString name = QGuiApplication::platformName() == QLatin1String("xcb")
-        ? QString::fromLocal8Bit(qgetenv("DISPLAY"))
-        : screen->name();
+    const QString name = windowSystem().displayName(screen);
     return "the display " + name.toStdString() + " has a colour depth of " + std::to_string(screen->depth())
         + " bits; the program needs at least " + std::to_string(kLeastDepth) + " (thousands of colours)";
 }

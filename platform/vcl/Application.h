@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Classes.h"
-#include "Form.h"
+#include "vcl/Classes.h"
+#include "vcl/Form.h"
 
 #include <exception>
 #include <functional>
@@ -34,7 +34,7 @@ public:
         if (!Guard([&] { Reference = new Form(this); }))
             return;
         if (!FMainForm)
-            FMainForm = Reference;
+            SetMainForm(Reference);
     }
 
     void Run();
@@ -54,6 +54,7 @@ public:
 
 private:
     bool Guard(const std::function<void()>& Step);
+    void SetMainForm(TForm* Form);
     void Finalize();
 
     TForm* FMainForm = nullptr;

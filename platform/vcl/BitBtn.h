@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Controls.h"
+#include "vcl/Controls.h"
 
 // The kind of a button decides its picture and some of its behaviour.
 enum class TBitBtnKind {
@@ -21,13 +21,13 @@ public:
     void SetText(const String& Value) override;
     TBitBtnKind Kind() const { return FKind; }
     void SetKind(TBitBtnKind Value);
-    bool Cancel() const { return FKind == TBitBtnKind::bkCancel; }
+    bool Cancel() const override { return FKind == TBitBtnKind::bkCancel; }
     const TNotifyEvent& OnClick() const { return FOnClick; }
     void SetOnClick(TNotifyEvent Value) { FOnClick = std::move(Value); }
     bool TakesFocus() const override { return true; }
 
     // What a mouse click, Space, Enter or the caption's Alt key does.
-    void Click();
+    void Click() override;
 
 private:
     void UpdateCaption();

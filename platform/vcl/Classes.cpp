@@ -1,4 +1,4 @@
-#include "Classes.h"
+#include "vcl/Classes.h"
 
 #include <algorithm>
 
@@ -34,4 +34,22 @@ TComponent* TComponent::FindComponent(const String& AName) const
         if (c->FName == AName)
             return c;
     return nullptr;
+}
+
+void (*ApplicationShowException)(const std::exception& E) = nullptr;
+void (*ApplicationHelpContext)(int Context) = nullptr;
+
+void DispatchEvent(const std::function<void()>& Handler)
+{
+    try {
+        Handler();
+    } catch (const std::exception& e) {
+        if (!ApplicationShowException)
+            throw;
+        ApplicationShowException(e);
+    } catch (...) {
+        if (!ApplicationShowException)
+            throw;
+        ApplicationShowException(std::runtime_error("Unbekannter Fehler"));
+    }
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "SysUtils.h"
+#include "vcl/SysUtils.h"
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -40,6 +41,16 @@ private:
     String FName;
     std::vector<TComponent*> FComponents;
 };
+
+// What the application does with an exception that escapes an event
+// handler, and with a request for help. TApplication sets both, so that a
+// control runs its handlers without knowing the application.
+extern void (*ApplicationShowException)(const std::exception& E);
+extern void (*ApplicationHelpContext)(int Context);
+
+// Runs an event handler; an exception that escapes it is shown to the user
+// (ApplicationShowException) and the program goes on.
+void DispatchEvent(const std::function<void()>& Handler);
 
 // Raised by the form reader; the message already names file and line.
 class EFormError : public std::runtime_error

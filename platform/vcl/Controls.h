@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Classes.h"
-#include "Graphics.h"
+#include "vcl/Classes.h"
+#include "vcl/Graphics.h"
 
 #include <optional>
 
@@ -51,8 +51,10 @@ public:
     int HelpContext() const { return FHelpContext; }
     void SetHelpContext(int Value) { FHelpContext = Value; }
 
-    // The form this control sits on, or nullptr.
-    class TForm* ParentForm() const;
+    // What a click does; a control that can be clicked says.
+    virtual void Click() {}
+    // Whether Esc clicks this control (a form's cancel button).
+    virtual bool Cancel() const { return false; }
 
     QWidget* Widget() const { return FWidget; }
 

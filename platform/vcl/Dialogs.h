@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SysUtils.h"
+#include "vcl/SysUtils.h"
 
 #include <initializer_list>
 

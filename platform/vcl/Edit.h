@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Controls.h"
+#include "vcl/Controls.h"
 
 // A single line of text. With AutoSize on its height follows its font.
 class TEdit : public TControl

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Controls.h"
+#include "vcl/Controls.h"
 
 enum class TFormBorderStyle { bsSizeable, bsSingle };
 enum class TPosition { poDesigned, poScreenCenter };
 enum class TShowState { Normal, Maximized, Minimized };
 
-class TBitBtn;
+class TApplication;
 
 // A top-level window built from a form definition.
 class TForm : public TControl
@@ -27,7 +27,8 @@ public:
 
     // The controls that take the focus, in the order Tab visits them.
     std::vector<TControl*> TabCycle() const;
-    TBitBtn* CancelButton() const;
+    // The enabled control that Esc clicks, or nullptr.
+    TControl* CancelButton() const;
 
     void Show(TShowState State = TShowState::Normal);
     void Close();
@@ -35,15 +36,24 @@ public:
 
 protected:
     // Builds this form's controls from the named definition; the class
-    // publishes what the definition may fill in and bind.
+    // publishes what the definition may fill in and bind. Defined with the
+    // form reader (formreader/FormBuilder.cpp), which sits above the form
+    // and the controls.
     void ReadDefinition(const char* FileName, const TPublished& Published);
 
 private:
     friend class FormWindow;
+    // The application ends when its main form closes.
+    friend class TApplication;
     void Loaded();
     void Closed();
+
+    std::function<void()> FOnMainFormClosed;
 
     TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;
     TPosition FPosition = TPosition::poDesigned;
     bool FClosed = false;
 };
+
+// The form the control sits on, or nullptr.
+TForm* GetParentForm(const TControl* Control);

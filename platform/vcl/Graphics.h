@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SysUtils.h"
+#include "vcl/SysUtils.h"
 
 // The colours a form definition may name. The system colours follow the
 // desktop's palette, so a dark desktop gives a dark window.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Controls.h"
+#include "vcl/Controls.h"
 
 // A frame with a title around a group of controls.
 class TGroupBox : public TControl

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Controls.h"
+#include "vcl/Controls.h"
 
 enum class TBevelCut { bvNone, bvLowered, bvRaised };
 

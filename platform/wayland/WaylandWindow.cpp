@@ -1,4 +1,4 @@
-#include "WaylandWindow.h"
+#include "wayland/WaylandWindow.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -6,16 +6,12 @@
 #include <QWidget>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
-#include <QtGui/qguiapplication_platform.h>
 #include <qpa/qplatformnativeinterface.h>
 
 #include <wayland-client.h>
-#include <xcb/xcb.h>
 #include "xdg-shell-client-protocol.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 
 namespace vcl::wayland {
 namespace {
@@ -233,94 +229,7 @@ private:
     bool m_toldFixed = false;
 };
 
-// Fixes the maximum as the window is shown, before it is mapped: sway has
-// no maximised state, so a window that starts maximised stays tiled, which
-// fills the output, as it does natively. Kept fixed after that: sway's
-// fullscreen sets the X11 window's size whatever the hints say.
-class FixOnShow : public QObject
-{
-public:
-    FixOnShow(QWidget* window, QSize size)
-        : QObject(window)
-        , m_window(window)
-        , m_size(size)
-    {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_window && event->type() == QEvent::Show) {
-            m_window->removeEventFilter(this);
-            if (!(m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-                m_window->setMaximumSize(m_size);
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    QWidget* m_window;
-    QSize m_size;
-};
-
-QByteArray property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t name, xcb_atom_t type)
-{
-    QByteArray value;
-    const auto cookie = xcb_get_property(c, 0, w, name, type, 0, 64);
-    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr)) {
-        value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
-                           xcb_get_property_value_length(reply));
-        std::free(reply);
-    }
-    return value;
-}
-
-xcb_atom_t atom(xcb_connection_t* c, const char* name)
-{
-    const auto cookie = xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return result;
-}
-
-// The window manager's own name, from its EWMH check window.
-QByteArray x11WindowManager()
-{
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-    if (!c)
-        return {};
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    const QByteArray check = property(c, screen->root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
-    if (check.size() != sizeof(xcb_window_t))
-        return {};
-    xcb_window_t wm;
-    std::memcpy(&wm, check.constData(), sizeof wm);
-    return property(c, wm, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"));
-}
-
 } // namespace
-
-void floatOnTilingXWayland(QWidget* window, QSize clientSize)
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    // sway names itself to the programs it starts; its X11 window manager
-    // may not be up yet when the first X11 client starts XWayland. Plain X11
-    // sessions pay no round trip for the question.
-    if (qEnvironmentVariableIsEmpty("SWAYSOCK")
-        && (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || x11WindowManager() != "wlroots wm"))
-        return;
-    new FixOnShow(window, clientSize);
-}
-
-bool isWayland()
-{
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
 
 void installFixedSize(QWidget* window, QSize clientSize)
 {

@@ -1,5 +1,9 @@
 #pragma once
 
+#ifndef VCL_LAYER_INTERNAL
+#error "internal to the platform layer: the program includes headers of platform/vcl/ only"
+#endif
+
 #include <QAccessibleWidget>
 #include <QString>
 #include <QWidget>

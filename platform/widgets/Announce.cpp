@@ -1,4 +1,6 @@
-#include "Announce.h"
+#include "widgets/Announce.h"
+
+#include "widgets/AccessibleFactory.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -44,17 +46,14 @@ public:
     }
 };
 
-QAccessibleInterface* notificationAccessible(const QString&, QObject* object)
+QAccessibleInterface* notificationAccessible(Notification* w)
 {
-    if (auto* w = dynamic_cast<Notification*>(object))
-        return new QAccessibleWidget(w, QAccessible::Notification);
-    return nullptr;
+    return new QAccessibleWidget(w, QAccessible::Notification);
 }
 
 void say(QWidget* window, const QString& message)
 {
-    static const bool factoryInstalled = (QAccessible::installFactory(notificationAccessible), true);
-    Q_UNUSED(factoryInstalled);
+    vcl::installAccessible<Notification, notificationAccessible>();
     // A new one each time: Qt 6.4 reports a changed name without the name,
     // and the screen reader's cache would keep an empty one.
     static QPointer<Notification> shown;

@@ -1,4 +1,4 @@
-#include "Images.h"
+#include "widgets/Images.h"
 
 #include <QDateTime>
 #include <QFile>

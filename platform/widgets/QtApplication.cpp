@@ -1,13 +1,13 @@
-#include "Application.h"
+#include "vcl/Application.h"
 
-#include "DisplayLoss.h"
-#include "Images.h"
-#include "Platform.h"
-#include "QtGraphics.h"
-#include "SessionBus.h"
-#include "Startup.h"
-#include "StartupChecks.h"
-#include "X11Window.h"
+#include "startup/ChosenWindowSystem.h"
+#include "startup/DisplayLoss.h"
+#include "startup/Platform.h"
+#include "startup/SessionBus.h"
+#include "startup/Startup.h"
+#include "startup/StartupChecks.h"
+#include "widgets/Images.h"
+#include "widgets/QtGraphics.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -100,6 +100,8 @@ String TitleFromFileName(const String& FileName)
 TApplication::TApplication()
     : TComponent(nullptr)
 {
+    ApplicationShowException = [](const std::exception& E) { Application->ShowException(E); };
+    ApplicationHelpContext = [](int Context) { Application->HelpContext(Context); };
 }
 
 TApplication::~TApplication() = default;
@@ -124,6 +126,8 @@ void TApplication::Initialize(int& argc, char** argv)
     auto* app = new QApplication(argc, argv);
     fontConfig.finish();
     startingUp = false;
+    // Decided once, here: the generic code asks this window system alone.
+    vcl::chooseWindowSystem();
     vcl::watchDisplayConnection();
     // Lost while the application object came up: nothing would report it
     // before the first window waits for its server, and what Qt said on
@@ -135,7 +139,7 @@ void TApplication::Initialize(int& argc, char** argv)
     FOwnsQApplication = true;
     // The window manager tells the frame while the rest is set up and the
     // form is built; the window is shown without waiting for it.
-    vcl::x11::askNewWindowFrame();
+    vcl::windowSystem().askNewWindowFrame();
     // What the window system cannot show stops the program with one line.
     const auto refuse = [this](const std::string& problem) {
         if (problem.empty())
@@ -163,7 +167,7 @@ void TApplication::Run()
 {
     if (!FFailed && FMainForm) {
         QWidget* window = FMainForm->Widget();
-        vcl::x11::setIconName(window, vcl::qs(FTitle));
+        vcl::windowSystem().setIconName(window, vcl::qs(FTitle));
         FMainForm->Show(ParseShowState(std::getenv("STARTUP_SHOW_STATE")));
         if (!FTerminated)
             FExitCode = QApplication::exec();
@@ -184,13 +188,7 @@ void TApplication::Terminate()
 
 void TApplication::Dispatch(const std::function<void()>& Handler)
 {
-    try {
-        Handler();
-    } catch (const std::exception& e) {
-        ShowException(e);
-    } catch (...) {
-        ShowException(std::runtime_error("Unbekannter Fehler"));
-    }
+    DispatchEvent(Handler);
 }
 
 void TApplication::ShowException(const std::exception& E)
@@ -201,6 +199,15 @@ void TApplication::ShowException(const std::exception& E)
 void TApplication::HelpContext(int)
 {
     // No help file is installed with the program; a help context leads nowhere.
+}
+
+void TApplication::SetMainForm(TForm* Form)
+{
+    FMainForm = Form;
+    Form->FOnMainFormClosed = [this, Form] {
+        if (FMainForm == Form)
+            Terminate();
+    };
 }
 
 bool TApplication::Guard(const std::function<void()>& Step)

@@ -1,9 +1,8 @@
-#include "BitBtn.h"
+#include "vcl/BitBtn.h"
 
-#include "Application.h"
-#include "Form.h"
-#include "Images.h"
-#include "QtGraphics.h"
+#include "vcl/Form.h"
+#include "widgets/Images.h"
+#include "widgets/QtGraphics.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -133,16 +132,17 @@ void TBitBtn::UpdateCaption()
 
 void TBitBtn::Click()
 {
-    Application->Dispatch([this] {
+    DispatchEvent([this] {
         if (FKind == TBitBtnKind::bkClose) {
-            if (TForm* form = ParentForm())
+            if (TForm* form = GetParentForm(this))
                 form->Close();
             return;
         }
         if (FKind == TBitBtnKind::bkHelp) {
             for (const TControl* c = this; c; c = c->Parent())
                 if (c->HelpContext()) {
-                    Application->HelpContext(c->HelpContext());
+                    if (ApplicationHelpContext)
+                        ApplicationHelpContext(c->HelpContext());
                     return;
                 }
         }

@@ -1,7 +1,6 @@
-#include "Controls.h"
+#include "vcl/Controls.h"
 
-#include "Form.h"
-#include "QtGraphics.h"
+#include "widgets/QtGraphics.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -150,12 +149,4 @@ void TControl::SetFocus()
 {
     if (FWidget)
         FWidget->setFocus(Qt::OtherFocusReason);
-}
-
-TForm* TControl::ParentForm() const
-{
-    const TControl* c = this;
-    while (c->FParent)
-        c = c->FParent;
-    return dynamic_cast<TForm*>(const_cast<TControl*>(c));
 }

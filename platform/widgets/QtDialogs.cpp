@@ -1,8 +1,7 @@
-#include "Dialogs.h"
+#include "vcl/Dialogs.h"
 
-#include "QtGraphics.h"
-#include "WaylandWindow.h"
-#include "X11Window.h"
+#include "startup/ChosenWindowSystem.h"
+#include "widgets/QtGraphics.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -94,7 +93,8 @@ int MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, i
     dialog.setWindowModality(Qt::ApplicationModal);
     // On Wayland a window must take the size of the state it was given, so
     // there the dialog follows the compositor instead (below).
-    if (!vcl::wayland::isWayland())
+    vcl::WindowSystem& windowSystem = vcl::windowSystem();
+    if (!windowSystem.takesConfiguredSize())
         dialog.installEventFilter(new StayNormal(&dialog));
 
     const QString text = vcl::qs(Msg).replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -179,16 +179,16 @@ int MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, i
         client.moveCenter(screen->geometry().center());
         dialog.setGeometry(client);
     }
-    if (vcl::wayland::isWayland()) {
+    if (windowSystem.takesConfiguredSize()) {
         // Qt's own Wayland frame offers maximise even here, and a fixed-size
         // window that the compositor maximises is disconnected.
         grid->setSizeConstraint(QLayout::SetMinimumSize);
-        vcl::wayland::installFixedSize(&dialog, dialog.size());
+        windowSystem.installFixedSize(&dialog, dialog.size());
     }
     QPointer<QWidget> keep(owner);
     dialog.exec();
     delete guard;
     if (keep)
-        vcl::x11::activateAfterModal(keep);
+        windowSystem.activateAfterModal(keep);
     return result;
 }

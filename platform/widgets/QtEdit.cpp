@@ -1,7 +1,8 @@
-#include "Edit.h"
+#include "vcl/Edit.h"
 
-#include "Announce.h"
-#include "QtGraphics.h"
+#include "widgets/AccessibleFactory.h"
+#include "widgets/Announce.h"
+#include "widgets/QtGraphics.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -184,11 +185,9 @@ private:
     EditWidget* edit() const { return static_cast<EditWidget*>(widget()); }
 };
 
-QAccessibleInterface* editAccessible(const QString&, QObject* object)
+QAccessibleInterface* editAccessible(EditWidget* w)
 {
-    if (auto* w = dynamic_cast<EditWidget*>(object))
-        return new EditAccessible(w);
-    return nullptr;
+    return new EditAccessible(w);
 }
 
 QLineEdit* edit(const TControl* c) { return static_cast<QLineEdit*>(c->Widget()); }
@@ -202,8 +201,7 @@ constexpr int autoSizeExtra = 8;
 TEdit::TEdit(TComponent* AOwner)
     : TControl(AOwner, new EditWidget, TColor::clWindow)
 {
-    static const bool factoryInstalled = (QAccessible::installFactory(editAccessible), true);
-    Q_UNUSED(factoryInstalled);
+    vcl::installAccessible<EditWidget, editAccessible>();
     QLineEdit* w = edit(this);
     w->setFocusPolicy(Qt::StrongFocus);
     w->setTextMargins(1, 0, 1, 0);

@@ -1,14 +1,12 @@
-#include "Form.h"
+#include "vcl/Form.h"
 
-#include "Announce.h"
-#include "Application.h"
-#include "BitBtn.h"
-#include "FormReader.h"
-#include "GroupBox.h"
-#include "Label.h"
-#include "Panel.h"
-#include "QtGraphics.h"
-#include "X11Window.h"
+#include "startup/ChosenWindowSystem.h"
+#include "vcl/GroupBox.h"
+#include "vcl/Label.h"
+#include "vcl/Panel.h"
+#include "widgets/AccessibleFactory.h"
+#include "widgets/Announce.h"
+#include "widgets/QtGraphics.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -56,7 +54,7 @@ protected:
         // Esc with no Shift, Ctrl or Alt clicks the cancel button. Keys reach
         // the window only when the focused control did not take them.
         if (event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier)) {
-            if (TBitBtn* cancel = FForm->CancelButton()) {
+            if (TControl* cancel = FForm->CancelButton()) {
                 cancel->Click();
                 return;
             }
@@ -143,11 +141,9 @@ private:
     const TForm* form() const { return static_cast<FormWindow*>(widget())->Form(); }
 };
 
-QAccessibleInterface* formAccessible(const QString&, QObject* object)
+QAccessibleInterface* formAccessible(FormWindow* window)
 {
-    if (auto* window = dynamic_cast<FormWindow*>(object))
-        return new FormAccessible(window);
-    return nullptr;
+    return new FormAccessible(window);
 }
 
 void collectTabCycle(const TControl* parent, std::vector<TControl*>& cycle)
@@ -192,8 +188,7 @@ QPoint centredFrame(const QWidget* window, QSize client, const QMarginsF& frame)
 TForm::TForm(TComponent* AOwner)
     : TControl(AOwner, new FormWindow(this), TColor::clBtnFace)
 {
-    static const bool factoryInstalled = (QAccessible::installFactory(formAccessible), true);
-    Q_UNUSED(factoryInstalled);
+    vcl::installAccessible<FormWindow, formAccessible>();
     Widget()->setAutoFillBackground(true);
 }
 
@@ -210,21 +205,14 @@ std::vector<TControl*> TForm::TabCycle() const
     return cycle;
 }
 
-TBitBtn* TForm::CancelButton() const
+TControl* TForm::CancelButton() const
 {
     std::vector<TControl*> all;
     collectControls(this, all);
     for (TControl* c : all)
-        if (auto* button = dynamic_cast<TBitBtn*>(c); button && button->Cancel()
-            && button->Widget()->isEnabled())
-            return button;
+        if (c->Cancel() && c->Widget()->isEnabled())
+            return c;
     return nullptr;
-}
-
-void TForm::ReadDefinition(const char* FileName, const TPublished& Published)
-{
-    vcl::FormReader(FileName, vcl::FormReader::screenPixelsPerInch()).read(*this, Published);
-    Loaded();
 }
 
 void TForm::Loaded()
@@ -249,12 +237,13 @@ void TForm::Loaded()
     }
 
     if (FBorderStyle == TFormBorderStyle::bsSingle)
-        vcl::x11::installFixedSize(Widget(), QSize(Width(), Height()));
+        vcl::windowSystem().installFixedSize(Widget(), QSize(Width(), Height()));
 }
 
 void TForm::Show(TShowState State)
 {
     QWidget* w = Widget();
+    vcl::WindowSystem& windowSystem = vcl::windowSystem();
     if (FPosition == TPosition::poScreenCenter && !w->isVisible()) {
         w->resize(Width(), Height());
         // Only a window shown normal is made before its show, as Qt would no
@@ -263,7 +252,7 @@ void TForm::Show(TShowState State)
         // frame told in device pixels need not fill.
         const bool makeFirst = State == TShowState::Normal && w->devicePixelRatioF() == 1.0;
         // In device pixels, as the window manager counts.
-        const QMargins frame = vcl::x11::newWindowFrame(makeFirst ? w : nullptr);
+        const QMargins frame = windowSystem.newWindowFrame(makeFirst ? w : nullptr);
         const QPoint place = centredFrame(w, QSize(Width(), Height()), QMarginsF(frame) / w->devicePixelRatioF());
         if (w->testAttribute(Qt::WA_WState_Created))
             // Qt moves a window already made by its client, which the
@@ -282,27 +271,27 @@ void TForm::Show(TShowState State)
     case TShowState::Minimized:
         // Minimised without taking the focus from whatever has it.
         w->setAttribute(Qt::WA_ShowWithoutActivating);
-        vcl::x11::showMinimized(w);
+        windowSystem.showMinimized(w);
         break;
     case TShowState::Normal:
         w->show();
         break;
     }
     if (State == TShowState::Normal)
-        vcl::x11::keepOpenNormal(w);
+        windowSystem.keepOpenNormal(w);
     if (FPosition == TPosition::poScreenCenter)
         // Where the window manager did not tell the frame beforehand, or
         // framed a window started maximised or minimised anew when it was
         // first restored, the frame goes to its place then.
-        vcl::x11::whenFirstNormal(w, [this, w](QMargins frame) {
-            QPoint at = vcl::x11::moveFrame(w, centredFrame(w, QSize(Width(), Height()), frame));
+        windowSystem.whenFirstNormal(w, [this, w](QMargins frame) {
+            QPoint at = vcl::windowSystem().moveFrame(w, centredFrame(w, QSize(Width(), Height()), frame));
             // A window manager started after the program brings its panels
             // once it has framed the window: a window still where it was
             // put goes to the middle of the new work area.
             if (QScreen* screen = w->screen())
                 QObject::connect(screen, &QScreen::availableGeometryChanged, w, [this, w, frame, at]() mutable {
-                    if (vcl::x11::framePosition(w) == at && !(w->windowState() & ~Qt::WindowActive))
-                        at = vcl::x11::moveFrame(w, centredFrame(w, QSize(Width(), Height()), frame));
+                    if (vcl::windowSystem().framePosition(w) == at && !(w->windowState() & ~Qt::WindowActive))
+                        at = vcl::windowSystem().moveFrame(w, centredFrame(w, QSize(Width(), Height()), frame));
                 });
         });
 }
@@ -323,6 +312,15 @@ void TForm::Closed()
     if (FClosed)
         return;
     FClosed = true;
-    if (Application->MainForm() == this)
-        Application->Terminate();
+    if (FOnMainFormClosed)
+        FOnMainFormClosed();
+}
+
+TForm* GetParentForm(const TControl* Control)
+{
+    if (!Control)
+        return nullptr;
+    while (Control->Parent())
+        Control = Control->Parent();
+    return dynamic_cast<TForm*>(const_cast<TControl*>(Control));
 }

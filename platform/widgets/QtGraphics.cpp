@@ -1,4 +1,4 @@
-#include "QtGraphics.h"
+#include "widgets/QtGraphics.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

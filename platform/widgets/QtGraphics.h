@@ -1,8 +1,12 @@
 #pragma once
 
+#ifndef VCL_LAYER_INTERNAL
+#error "internal to the platform layer: the program includes headers of platform/vcl/ only"
+#endif
+
 // How the layer's fonts and colours become Qt's. Internal to the layer.
 
-#include "Graphics.h"
+#include "vcl/Graphics.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,7 +1,8 @@
-#include "GroupBox.h"
+#include "vcl/GroupBox.h"
 
-#include "AccessibleText.h"
-#include "QtGraphics.h"
+#include "widgets/AccessibleFactory.h"
+#include "widgets/AccessibleText.h"
+#include "widgets/QtGraphics.h"
 
 #include <QAccessible>
 #include <QGroupBox>
@@ -12,14 +13,12 @@ class GroupBoxWidget : public QGroupBox
 {
 };
 
-QAccessibleInterface* groupAccessible(const QString&, QObject* object)
+QAccessibleInterface* groupAccessible(GroupBoxWidget* w)
 {
     // Qt's role for a group box reaches screen readers as a plain panel. A
     // titled group of controls that the user fills in and reads is a form
     // to them, which Orca names on the way in and out.
-    if (auto* w = dynamic_cast<GroupBoxWidget*>(object))
-        return new vcl::AccessibleText<QGroupBox, &QGroupBox::title>(w, QAccessible::Form);
-    return nullptr;
+    return new vcl::AccessibleText<QGroupBox, &QGroupBox::title>(w, QAccessible::Form);
 }
 
 } // namespace
@@ -27,8 +26,7 @@ QAccessibleInterface* groupAccessible(const QString&, QObject* object)
 TGroupBox::TGroupBox(TComponent* AOwner)
     : TControl(AOwner, new GroupBoxWidget, TColor::clBtnFace)
 {
-    static const bool factoryInstalled = (QAccessible::installFactory(groupAccessible), true);
-    Q_UNUSED(factoryInstalled);
+    vcl::installAccessible<GroupBoxWidget, groupAccessible>();
     Widget()->setFocusPolicy(Qt::NoFocus);
 }
 

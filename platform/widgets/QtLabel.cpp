@@ -1,6 +1,6 @@
-#include "Label.h"
+#include "vcl/Label.h"
 
-#include "QtGraphics.h"
+#include "widgets/QtGraphics.h"
 
 #include <QLabel>
 

@@ -1,6 +1,6 @@
-#include "Memo.h"
+#include "vcl/Memo.h"
 
-#include "QtGraphics.h"
+#include "widgets/QtGraphics.h"
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>

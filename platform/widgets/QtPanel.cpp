@@ -1,7 +1,8 @@
-#include "Panel.h"
+#include "vcl/Panel.h"
 
-#include "AccessibleText.h"
-#include "QtGraphics.h"
+#include "widgets/AccessibleFactory.h"
+#include "widgets/AccessibleText.h"
+#include "widgets/QtGraphics.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -14,12 +15,11 @@ class PanelWidget : public QLabel
 
 QLabel* panel(const TControl* c) { return static_cast<QLabel*>(c->Widget()); }
 
-QAccessibleInterface* panelAccessible(const QString&, QObject* object)
+QAccessibleInterface* panelAccessible(PanelWidget* w)
 {
     // A panel with a caption and no controls in it is a banner over the
     // window: a heading to screen readers, which lets them find it as one.
-    auto* w = dynamic_cast<PanelWidget*>(object);
-    if (!w || w->text().isEmpty() || w->findChild<QWidget*>())
+    if (w->text().isEmpty() || w->findChild<QWidget*>())
         return nullptr;
     return new vcl::AccessibleText<QLabel, &QLabel::text>(w, QAccessible::Heading);
 }
@@ -29,8 +29,7 @@ QAccessibleInterface* panelAccessible(const QString&, QObject* object)
 TPanel::TPanel(TComponent* AOwner)
     : TControl(AOwner, new PanelWidget, TColor::clBtnFace)
 {
-    static const bool factoryInstalled = (QAccessible::installFactory(panelAccessible), true);
-    Q_UNUSED(factoryInstalled);
+    vcl::installAccessible<PanelWidget, panelAccessible>();
     QLabel* w = panel(this);
     w->setTextFormat(Qt::PlainText);
     w->setAlignment(Qt::AlignCenter);

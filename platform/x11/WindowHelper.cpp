@@ -1,33 +1,25 @@
-#include "X11Window.h"
+#include "x11/WindowHelper.h"
 
-#include "WaylandWindow.h"
+#include "x11/X11Connection.h"
 
 #include <QAbstractNativeEventFilter>
-#include <QApplication>
-#include <QByteArray>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
-#include <QtGui/qguiapplication_platform.h>
-
-#include <xcb/xcb.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <thread>
 #include <utility>
 
 namespace vcl::x11 {
 namespace {
+
 
 // X has no hint for "maximisable but not resizable": managers offer
 // maximise only to windows they may resize, and mutter, metacity, kwin and
@@ -44,100 +36,12 @@ constexpr int kMaxExtent = 32767;
 // Time for a resize by mouse or keyboard to settle before the size is put back.
 constexpr int kSettleMs = 250;
 
-// Longest time a new window's map waits for the manager to tell its frame.
-constexpr qint64 kFrameAnswerMs = 250;
-
 // ICCCM WM_STATE values, and the WM_HINTS layout: flags, input,
 // initial_state, ...
 constexpr uint32_t kNormalState = 1;
 constexpr uint32_t kIconicState = 3;
 constexpr uint32_t kWmHintsLength = 9;
 constexpr uint32_t kStateHint = 1u << 1;
-
-bool isXcb()
-{
-    return QGuiApplication::platformName() == QLatin1String("xcb");
-}
-
-xcb_connection_t* connection()
-{
-    if (!isXcb())
-        return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t internAtom(xcb_connection_t* c, const char* name)
-{
-    const auto cookie = xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
-
-bool supportedByWm(xcb_connection_t* c, xcb_window_t root, xcb_atom_t atom)
-{
-    const auto cookie = xcb_get_property(c, 0, root, internAtom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096);
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
-    bool found = false;
-    if (reply && reply->format == 32) {
-        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-        const int n = xcb_get_property_value_length(reply) / 4;
-        found = std::find(atoms, atoms + n, atom) != atoms + n;
-    }
-    std::free(reply);
-    return found;
-}
-
-// _NET_FRAME_EXTENTS of a window, if set.
-std::optional<QMargins> readFrameExtents(xcb_connection_t* c, xcb_window_t w, xcb_atom_t extents)
-{
-    const auto cookie = xcb_get_property(c, 0, w, extents, XCB_ATOM_CARDINAL, 0, 4);
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
-    std::optional<QMargins> result;
-    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
-        const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
-        // Left, right, top, bottom.
-        result = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
-    }
-    std::free(reply);
-    return result;
-}
-
-// Dimensions the window manager currently controls; read-only use of the
-// window manager's _NET_WM_STATE.
-struct WmControl {
-    bool width = false;
-    bool height = false;
-    bool any() const { return width || height; }
-};
-
-WmControl wmControl(xcb_connection_t* c, xcb_window_t w)
-{
-    WmControl result;
-    const xcb_atom_t state = internAtom(c, "_NET_WM_STATE");
-    const xcb_atom_t horz = internAtom(c, "_NET_WM_STATE_MAXIMIZED_HORZ");
-    const xcb_atom_t vert = internAtom(c, "_NET_WM_STATE_MAXIMIZED_VERT");
-    const xcb_atom_t full = internAtom(c, "_NET_WM_STATE_FULLSCREEN");
-    const xcb_atom_t hidden = internAtom(c, "_NET_WM_STATE_HIDDEN");
-    const auto cookie = xcb_get_property(c, 0, w, state, XCB_ATOM_ATOM, 0, 64);
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
-    if (reply && reply->format == 32) {
-        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-        const int n = xcb_get_property_value_length(reply) / 4;
-        for (int i = 0; i < n; ++i) {
-            if (atoms[i] == horz)
-                result.width = true;
-            else if (atoms[i] == vert)
-                result.height = true;
-            else if (atoms[i] == full || atoms[i] == hidden)
-                result.width = result.height = true;
-        }
-    }
-    std::free(reply);
-    return result;
-}
 
 // ICCCM text: STRING when the name is Latin-1, otherwise COMPOUND_TEXT with
 // an embedded UTF-8 segment. _NET_WM_ICON_NAME is written too, because a
@@ -162,14 +66,14 @@ void writeIconNames(xcb_connection_t* c, xcb_window_t w, const QString& name)
                 b = '?';
         }
     } else {
-        type = internAtom(c, "COMPOUND_TEXT");
+        type = atom(c, "COMPOUND_TEXT");
         bytes = QByteArray("\x1b%G") + name.toUtf8() + QByteArray("\x1b%@");
     }
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_ICON_NAME, type, 8,
                         uint32_t(bytes.size()), bytes.constData());
     const QByteArray utf8 = name.toUtf8();
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, internAtom(c, "_NET_WM_ICON_NAME"),
-                        internAtom(c, "UTF8_STRING"), 8, uint32_t(utf8.size()), utf8.constData());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, atom(c, "_NET_WM_ICON_NAME"),
+                        atom(c, "UTF8_STRING"), 8, uint32_t(utf8.size()), utf8.constData());
     xcb_flush(c);
 }
 
@@ -321,7 +225,7 @@ protected:
         case XCB_PROPERTY_NOTIFY: {
             const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
             if (m_minimize != Minimize::No && e->window == nativeWindow()
-                && e->atom == internAtom(connection(), "WM_STATE") && e->state == XCB_PROPERTY_NEW_VALUE)
+                && e->atom == atom(connection(), "WM_STATE") && e->state == XCB_PROPERTY_NEW_VALUE)
                 minimizeIfShownNormal();
             return false;
         }
@@ -392,7 +296,7 @@ private:
     {
         xcb_connection_t* c = connection();
         const xcb_window_t w = nativeWindow();
-        const xcb_atom_t wmState = internAtom(c, "WM_STATE");
+        const xcb_atom_t wmState = atom(c, "WM_STATE");
         const auto cookie = xcb_get_property(c, 0, w, wmState, wmState, 0, 1);
         xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
         uint32_t state = 0;
@@ -410,7 +314,7 @@ private:
         message.response_type = XCB_CLIENT_MESSAGE;
         message.format = 32;
         message.window = w;
-        message.type = internAtom(c, "WM_CHANGE_STATE");
+        message.type = atom(c, "WM_CHANGE_STATE");
         message.data.data32[0] = kIconicState;
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
         xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
@@ -524,304 +428,29 @@ private:
 
 } // namespace
 
-void installFixedSize(QWidget* window, QSize clientSize)
+void guardFixedSize(QWidget* window, QSize size)
 {
-    if (!window || !clientSize.isValid())
-        return;
-    if (vcl::wayland::isWayland()) {
-        vcl::wayland::installFixedSize(window, clientSize);
-        return;
-    }
-    if (!isXcb()) {
-        window->setFixedSize(clientSize);
-        return;
-    }
-    window->setMinimumSize(clientSize);
-    window->resize(clientSize);
-    WindowHelper::of(window)->setFixedSize(clientSize);
-    vcl::wayland::floatOnTilingXWayland(window, clientSize);
+    WindowHelper::of(window)->setFixedSize(size);
 }
 
-namespace {
-
-// The unmapped window whose frame the window manager was asked for, and
-// the atom its answer comes in.
-struct FrameQuestion {
-    xcb_connection_t* connection = nullptr;
-    xcb_window_t probe = 0;
-    xcb_atom_t extents = XCB_ATOM_NONE;
-};
-std::optional<FrameQuestion> frameQuestion;
-
-} // namespace
-
-void askNewWindowFrame()
+QPoint moveFrameHome(QWidget* window, QPoint place)
 {
-    xcb_connection_t* c = connection();
-    // Once per connection: an application made anew has a new one.
-    if (frameQuestion && frameQuestion->connection == c)
-        return;
-    frameQuestion = FrameQuestion{c};
-    if (!c)
-        return;
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    const xcb_atom_t request = internAtom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    if (!screen || !supportedByWm(c, screen->root, request))
-        return;
-    // Asked for a window of our own that is never mapped: a plain top-level
-    // window gets the frame of any normal, resizable window with all its
-    // title bar buttons, as ours is. Asking for the form's window instead
-    // would make it natively before Qt has its show state, which Qt then
-    // no longer applies (a window started minimised would open normal).
-    const xcb_window_t probe = xcb_generate_id(c);
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
-    xcb_client_message_event_t event = {};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = probe;
-    event.type = request;
-    xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&event));
-    xcb_flush(c);
-    frameQuestion = FrameQuestion{c, probe, internAtom(c, "_NET_FRAME_EXTENTS")};
-}
-
-QMargins newWindowFrame(QWidget* window)
-{
-    askNewWindowFrame();
-    const FrameQuestion question = *frameQuestion;
-    frameQuestion.reset();
-    xcb_connection_t* c = question.connection;
-    if (!c || !question.probe)
-        return {};
-    // The answer is a property on the probe, set while the form was being
-    // built by a manager that answers at all.
-    std::optional<QMargins> answer = readFrameExtents(c, question.probe, question.extents);
-    if (!answer && window) {
-        // A busy manager answers in the order it was asked: the question
-        // before the window's map request, which it could not handle any
-        // sooner. So the window is made now, and only its mapping waits for
-        // the answer, a bounded time: a stalled manager maps nothing until
-        // it runs again, then answers first; a manager started later, or one
-        // that never answers, has its frame put in place once framed
-        // (whenFirstNormal).
-        window->winId();
-        QElapsedTimer waited;
-        waited.start();
-        while (!answer && waited.elapsed() < kFrameAnswerMs) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            answer = readFrameExtents(c, question.probe, question.extents);
-        }
-    }
-    xcb_destroy_window(c, question.probe);
-    xcb_flush(c);
-    return answer.value_or(QMargins());
-}
-
-
-namespace {
-
-// Waits for the window to be shown with a frame that has stopped changing,
-// and, where asked, in the normal state (neither minimised, maximised nor
-// full screen): a window manager may frame a window started maximised or
-// minimised anew when it is first restored. A manager that is stalled, or
-// starts after the program, frames the window whenever it comes to it:
-// every sign of framing (reparenting, mapping, new frame extents, a move)
-// starts the look again, so the watch never gives up for good.
-class FrameWatch : public QObject, public QAbstractNativeEventFilter
-{
-public:
-    FrameWatch(QWidget* window, bool normalOnly, std::function<void(QMargins)> place)
-        : QObject(window)
-        , m_window(window)
-        , m_normalOnly(normalOnly)
-        , m_place(std::move(place))
-    {
-        m_poll.setInterval(20);
-        m_poll.setSingleShot(true);
-        connect(&m_poll, &QTimer::timeout, this, [this] { poll(); });
-        window->installEventFilter(this);
-        if (xcb_connection_t* c = connection()) {
-            m_extents = internAtom(c, "_NET_FRAME_EXTENTS");
-            QCoreApplication::instance()->installNativeEventFilter(this);
-        }
-        lookAgain();
-    }
-
-    ~FrameWatch() override
-    {
-        if (QCoreApplication* app = QCoreApplication::instance())
-            app->removeNativeEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::Show:
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::WindowStateChange:
-            lookAgain();
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
-    {
-        if (type != "xcb_generic_event_t")
-            return false;
-        const QWindow* handle = m_window->windowHandle();
-        const xcb_window_t w = handle && handle->handle() ? xcb_window_t(handle->winId()) : 0;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        // Qt takes the event after this filter; the look comes later.
-        switch (event->response_type & 0x7f) {
-        case XCB_REPARENT_NOTIFY:
-            if (reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->window == w)
-                lookAgain();
-            break;
-        case XCB_MAP_NOTIFY:
-            if (reinterpret_cast<const xcb_map_notify_event_t*>(event)->window == w)
-                lookAgain();
-            break;
-        case XCB_PROPERTY_NOTIFY: {
-            const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-            if (e->window == w && e->atom == m_extents)
-                lookAgain();
-            break;
-        }
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    bool ready() const
-    {
-        return m_window->isVisible()
-            && (!m_normalOnly
-                || !(m_window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)));
-    }
-
-    void lookAgain()
-    {
-        m_tries = 0;
-        if (!m_poll.isActive())
-            m_poll.start();
-    }
-
-    void poll()
-    {
-        const QWindow* handle = m_window->windowHandle();
-        if (!ready() || !handle) {
-            m_last = QMargins();
-            return;
-        }
-        const QMargins frame = handle->frameMargins();
-        if (frame.isNull() || frame != m_last) {
-            m_last = frame;
-            // A second look, for a second. Without a window manager nothing
-            // frames the window, and the next sign of one looks again.
-            if (++m_tries < 50)
-                m_poll.start();
-            return;
-        }
-        m_window->removeEventFilter(this);
-        QCoreApplication::instance()->removeNativeEventFilter(this);
-        m_place(frame);
-        deleteLater();
-    }
-
-    QWidget* m_window;
-    bool m_normalOnly;
-    std::function<void(QMargins)> m_place;
-    QTimer m_poll;
-    QMargins m_last;
-    int m_tries = 0;
-    xcb_atom_t m_extents = XCB_ATOM_NONE;
-};
-
-// The _NET_WM_NAME of the running window manager, empty without one.
-QByteArray managerName(xcb_connection_t* c)
-{
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const xcb_atom_t check = internAtom(c, "_NET_SUPPORTING_WM_CHECK");
-    auto cookie = xcb_get_property(c, 0, root, check, XCB_ATOM_WINDOW, 0, 1);
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
-    xcb_window_t wm = 0;
-    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 4)
-        wm = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
-    std::free(reply);
-    if (!wm)
-        return {};
-    cookie = xcb_get_property(c, 0, wm, internAtom(c, "_NET_WM_NAME"), internAtom(c, "UTF8_STRING"), 0, 64);
-    reply = xcb_get_property_reply(c, cookie, nullptr);
-    QByteArray name;
-    if (reply && reply->format == 8)
-        name = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
-                          xcb_get_property_value_length(reply));
-    std::free(reply);
-    return name;
-}
-
-} // namespace
-
-void keepOpenNormal(QWidget* window)
-{
-    xcb_connection_t* c = window ? connection() : nullptr;
-    // kwin_x11 (seen with 5.27) maximises a window whose client reaches
-    // the work area as it manages it, in the directions it reaches, and
-    // centres it so that its left part lies off-screen. Only such a maximise
-    // is undone: one in a direction the designed size (the minimum) does not
-    // fill came from a rule, a script or the user. (A rule that maximises a
-    // window too large for the screen looks the same.)
-    if (!c || managerName(c) != "KWin")
-        return;
-    new FrameWatch(window, false, [window](QMargins) {
-        const Qt::WindowStates state = window->windowState();
-        const QScreen* screen = window->screen();
-        if (!(state & Qt::WindowMaximized) || !screen)
-            return;
-        const QSize area = screen->availableGeometry().size();
-        const QSize designed = window->minimumSize();
-        const WmControl wm = wmControl(connection(), xcb_window_t(window->winId()));
-        if ((!wm.width || designed.width() >= area.width()) && (!wm.height || designed.height() >= area.height()))
-            window->showNormal();
-    });
-}
-
-QPoint moveFrame(QWidget* window, QPoint place)
-{
-    if (!window)
-        return {};
-    if (!isXcb()) {
-        window->move(place);
-        return window->pos();
-    }
     WindowHelper* helper = WindowHelper::of(window);
     helper->moveHome(place);
     return helper->framePos();
 }
 
-QPoint framePosition(QWidget* window)
+QPoint guardedFramePosition(QWidget* window)
 {
-    if (!window || !isXcb())
-        return window ? window->pos() : QPoint();
     return WindowHelper::of(window)->framePos();
 }
 
-void whenFirstNormal(QWidget* window, std::function<void(QMargins)> place)
+void guardIconName(QWidget* window, const QString& name)
 {
-    if (window && isXcb())
-        new FrameWatch(window, true, std::move(place));
+    WindowHelper::of(window)->setIconName(name);
 }
 
-void showMinimized(QWidget* window)
+void showIconic(QWidget* window)
 {
     if (!window)
         return;
@@ -850,44 +479,6 @@ void showMinimized(QWidget* window)
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
                         kWmHintsLength, hints);
     window->show();
-}
-
-void activateAfterModal(QWidget* owner)
-{
-    if (!owner || !owner->isVisible() || (owner->windowState() & Qt::WindowMinimized)
-        || QApplication::activeWindow() == owner)
-        return;
-    xcb_connection_t* c = connection();
-    const QWindow* handle = owner->windowHandle();
-    if (c && handle && handle->handle()) {
-        xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-        const bool ours = reply && reply->focus == xcb_window_t(handle->winId());
-        std::free(reply);
-        if (ours) {
-            // The manager (kwin, after a click on the blocked owner) gave the
-            // owner the X focus while the dialog was open; Qt passed it on to
-            // the dialog, and with the X focus already in place no focus
-            // event will follow now that the dialog is gone. Moving the
-            // focus to the root and straight back makes the server send one.
-            const xcb_window_t w = xcb_window_t(handle->winId());
-            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-            xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, root, XCB_CURRENT_TIME);
-            xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, w, XCB_CURRENT_TIME);
-            xcb_flush(c);
-            return;
-        }
-    }
-    // Without a window manager the X focus fell to None with the dialog.
-    owner->activateWindow();
-}
-
-void setIconName(QWidget* window, const QString& name)
-{
-    if (!window)
-        return;
-    window->setWindowIconText(name);
-    if (isXcb())
-        WindowHelper::of(window)->setIconName(name);
 }
 
 } // namespace vcl::x11

@@ -1,0 +1,35 @@
+#pragma once
+
+#ifndef VCL_LAYER_INTERNAL
+#error "internal to the platform layer: the program includes headers of platform/vcl/ only"
+#endif
+
+// The X connection Qt opened, and the helpers every X11 room's file uses.
+
+#include <QByteArray>
+
+#include <xcb/xcb.h>
+
+namespace vcl::x11 {
+
+// Qt's connection while it runs on X11 (also XWayland); nullptr otherwise.
+xcb_connection_t* connection();
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name);
+
+// Whether the window manager lists the atom in _NET_SUPPORTED.
+bool supportedByWm(xcb_connection_t* c, xcb_window_t root, xcb_atom_t atom);
+
+// Dimensions the window manager currently controls; read-only use of the
+// window manager's _NET_WM_STATE.
+struct WmControl {
+    bool width = false;
+    bool height = false;
+    bool any() const { return width || height; }
+};
+WmControl wmControl(xcb_connection_t* c, xcb_window_t w);
+
+// The _NET_WM_NAME of the running window manager, empty without one.
+QByteArray managerName(xcb_connection_t* c);
+
+} // namespace vcl::x11
