@@ -103,7 +103,7 @@ void FontConfigLoader::start()
 {
     // fontconfig installs the configuration it loads as the current one, and
     // Qt takes that; should Qt get there first, one of the two is dropped.
-    FThread = std::thread([] {
+    m_thread = std::thread([] {
         // The static "C" locale: newlocale() reads no global state for it.
         const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
         if (c)
@@ -118,8 +118,8 @@ void FontConfigLoader::start()
 
 void FontConfigLoader::finish()
 {
-    if (FThread.joinable())
-        FThread.join();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 bool mayExitAtOnce()

@@ -33,7 +33,7 @@ public:
     ~FontConfigLoader() { finish(); }
 
 private:
-    std::thread FThread;
+    std::thread m_thread;
 };
 
 // Whether the process may end without tearing Qt down: not while it owns

@@ -28,23 +28,23 @@ public:
     template <class Form>
     void CreateForm(Form*& Reference)
     {
-        if (FFailed)
+        if (m_failed)
             return;
         Reference = nullptr;
         if (!Guard([&] { Reference = new Form(this); }))
             return;
-        if (!FMainForm)
+        if (!m_mainForm)
             SetMainForm(Reference);
     }
 
     void Run();
     void Terminate();
-    bool Terminated() const { return FTerminated; }
-    int ExitCode() const { return FExitCode; }
+    bool Terminated() const { return m_terminated; }
+    int ExitCode() const { return m_exitCode; }
 
-    TForm* MainForm() const { return FMainForm; }
-    const String& Title() const { return FTitle; }
-    void SetTitle(const String& Value) { FTitle = Value; }
+    TForm* MainForm() const { return m_mainForm; }
+    const String& Title() const { return m_title; }
+    void SetTitle(const String& Value) { m_title = Value; }
 
     // Runs an event handler; an exception that escapes it is shown to the
     // user and the program goes on.
@@ -57,12 +57,12 @@ private:
     void SetMainForm(TForm* Form);
     void Finalize();
 
-    TForm* FMainForm = nullptr;
-    String FTitle;
-    bool FOwnsQApplication = false;
-    bool FFailed = false;
-    bool FTerminated = false;
-    int FExitCode = 0;
+    TForm* m_mainForm = nullptr;
+    String m_title;
+    bool m_ownsQApplication = false;
+    bool m_failed = false;
+    bool m_terminated = false;
+    int m_exitCode = 0;
 };
 
 extern TApplication* Application;

@@ -19,11 +19,11 @@ public:
     explicit TBitBtn(TComponent* AOwner);
 
     void SetText(const String& Value) override;
-    TBitBtnKind Kind() const { return FKind; }
+    TBitBtnKind Kind() const { return m_kind; }
     void SetKind(TBitBtnKind Value);
-    bool Cancel() const override { return FKind == TBitBtnKind::bkCancel; }
-    const TNotifyEvent& OnClick() const { return FOnClick; }
-    void SetOnClick(TNotifyEvent Value) { FOnClick = std::move(Value); }
+    bool Cancel() const override { return m_kind == TBitBtnKind::bkCancel; }
+    const TNotifyEvent& OnClick() const { return m_onClick; }
+    void SetOnClick(TNotifyEvent Value) { m_onClick = std::move(Value); }
     bool TakesFocus() const override { return true; }
 
     // What a mouse click, Space, Enter or the caption's Alt key does.
@@ -32,7 +32,7 @@ public:
 private:
     void UpdateCaption();
 
-    TBitBtnKind FKind = TBitBtnKind::bkCustom;
-    bool FCaptionStored = false;
-    TNotifyEvent FOnClick;
+    TBitBtnKind m_kind = TBitBtnKind::bkCustom;
+    bool m_captionStored = false;
+    TNotifyEvent m_onClick;
 };

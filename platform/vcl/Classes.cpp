@@ -3,35 +3,35 @@
 #include <algorithm>
 
 TComponent::TComponent(TComponent* AOwner)
-    : FOwner(AOwner)
+    : m_owner(AOwner)
 {
-    if (FOwner)
-        FOwner->FComponents.push_back(this);
+    if (m_owner)
+        m_owner->m_components.push_back(this);
 }
 
 TComponent::~TComponent()
 {
     DestroyComponents();
-    if (FOwner) {
-        auto& siblings = FOwner->FComponents;
+    if (m_owner) {
+        auto& siblings = m_owner->m_components;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
 }
 
 void TComponent::DestroyComponents()
 {
-    while (!FComponents.empty()) {
-        TComponent* last = FComponents.back();
-        last->FOwner = nullptr;
-        FComponents.pop_back();
+    while (!m_components.empty()) {
+        TComponent* last = m_components.back();
+        last->m_owner = nullptr;
+        m_components.pop_back();
         delete last;
     }
 }
 
 TComponent* TComponent::FindComponent(const String& AName) const
 {
-    for (TComponent* c : FComponents)
-        if (c->FName == AName)
+    for (TComponent* c : m_components)
+        if (c->m_name == AName)
             return c;
     return nullptr;
 }

@@ -28,18 +28,18 @@ public:
     TComponent(const TComponent&) = delete;
     TComponent& operator=(const TComponent&) = delete;
 
-    TComponent* Owner() const { return FOwner; }
-    const String& Name() const { return FName; }
-    void SetName(const String& Value) { FName = Value; }
-    const std::vector<TComponent*>& Components() const { return FComponents; }
+    TComponent* Owner() const { return m_owner; }
+    const String& Name() const { return m_name; }
+    void SetName(const String& Value) { m_name = Value; }
+    const std::vector<TComponent*>& Components() const { return m_components; }
     TComponent* FindComponent(const String& AName) const;
     // Deletes what this component owns, newest first.
     void DestroyComponents();
 
 private:
-    TComponent* FOwner;
-    String FName;
-    std::vector<TComponent*> FComponents;
+    TComponent* m_owner;
+    String m_name;
+    std::vector<TComponent*> m_components;
 };
 
 // What the application does with an exception that escapes an event

@@ -13,7 +13,7 @@ public:
     void SetText(const String& Value) override;
     bool ReadOnly() const;
     void SetReadOnly(bool Value);
-    bool AutoSize() const { return FAutoSize; }
+    bool AutoSize() const { return m_autoSize; }
     void SetAutoSize(bool Value);
     bool TakesFocus() const override { return true; }
 
@@ -22,5 +22,5 @@ protected:
     void FontChanged() override;
 
 private:
-    bool FAutoSize = true;
+    bool m_autoSize = true;
 };

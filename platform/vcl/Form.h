@@ -20,10 +20,10 @@ public:
     int ClientHeight() const { return Height(); }
     void SetClientWidth(int Value) { SetBounds(Left(), Top(), Value, Height()); }
     void SetClientHeight(int Value) { SetBounds(Left(), Top(), Width(), Value); }
-    TFormBorderStyle BorderStyle() const { return FBorderStyle; }
-    void SetBorderStyle(TFormBorderStyle Value) { FBorderStyle = Value; }
-    TPosition Position() const { return FPosition; }
-    void SetPosition(TPosition Value) { FPosition = Value; }
+    TFormBorderStyle BorderStyle() const { return m_borderStyle; }
+    void SetBorderStyle(TFormBorderStyle Value) { m_borderStyle = Value; }
+    TPosition Position() const { return m_position; }
+    void SetPosition(TPosition Value) { m_position = Value; }
 
     // The controls that take the focus, in the order Tab visits them.
     std::vector<TControl*> TabCycle() const;
@@ -48,11 +48,11 @@ private:
     void Loaded();
     void Closed();
 
-    std::function<void()> FOnMainFormClosed;
+    std::function<void()> m_onMainFormClosed;
 
-    TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;
-    TPosition FPosition = TPosition::poDesigned;
-    bool FClosed = false;
+    TFormBorderStyle m_borderStyle = TFormBorderStyle::bsSizeable;
+    TPosition m_position = TPosition::poDesigned;
+    bool m_closed = false;
 };
 
 // The form the control sits on, or nullptr.

@@ -13,11 +13,11 @@ public:
     explicit TLabel(TComponent* AOwner);
 
     void SetText(const String& Value) override;
-    bool AutoSize() const { return FAutoSize; }
+    bool AutoSize() const { return m_autoSize; }
     void SetAutoSize(bool Value);
 
     // The control this label names, for screen readers and mnemonics.
-    TControl* FocusControl() const { return FFocusControl; }
+    TControl* FocusControl() const { return m_focusControl; }
     void SetFocusControl(TControl* Value);
 
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
@@ -29,8 +29,8 @@ protected:
 private:
     void FitText(int ALeft, int AWidth);
 
-    bool FAutoSize = true;
+    bool m_autoSize = true;
     // What the text was last fitted to: text and extent.
-    std::optional<std::pair<String, int>> FFitted;
-    TControl* FFocusControl = nullptr;
+    std::optional<std::pair<String, int>> m_fitted;
+    TControl* m_focusControl = nullptr;
 };

@@ -11,7 +11,7 @@ public:
     static constexpr const char* ClassName = "TMemo";
     explicit TMemo(TComponent* AOwner);
 
-    const std::vector<String>& Lines() const { return FLines; }
+    const std::vector<String>& Lines() const { return m_lines; }
     void SetLines(const std::vector<String>& Value);
     String Text() const override;
     void SetText(const String& Value) override;
@@ -20,5 +20,5 @@ public:
     bool TakesFocus() const override { return true; }
 
 private:
-    std::vector<String> FLines;
+    std::vector<String> m_lines;
 };

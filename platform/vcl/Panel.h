@@ -12,14 +12,14 @@ public:
     explicit TPanel(TComponent* AOwner);
 
     void SetText(const String& Value) override;
-    TBevelCut BevelOuter() const { return FBevelOuter; }
+    TBevelCut BevelOuter() const { return m_bevelOuter; }
     void SetBevelOuter(TBevelCut Value);
-    int BevelWidth() const { return FBevelWidth; }
+    int BevelWidth() const { return m_bevelWidth; }
     void SetBevelWidth(int Value);
 
 private:
     void UpdateFrame();
 
-    TBevelCut FBevelOuter = TBevelCut::bvRaised;
-    int FBevelWidth = 1;
+    TBevelCut m_bevelOuter = TBevelCut::bvRaised;
+    int m_bevelWidth = 1;
 };

@@ -109,7 +109,7 @@ TApplication::~TApplication() = default;
 void TApplication::Initialize(int& argc, char** argv)
 {
     if (argc > 0 && argv[0])
-        FTitle = TitleFromFileName(argv[0]);
+        m_title = TitleFromFileName(argv[0]);
     if (QApplication::instance())
         return;
     vcl::platform::choose(KAVRILENT_APP_ID, argc, argv);
@@ -136,7 +136,7 @@ void TApplication::Initialize(int& argc, char** argv)
     for (const auto& [type, message] : std::as_const(heldMessages))
         qtHandler(type, QMessageLogContext(), message);
     heldMessages.clear();
-    FOwnsQApplication = true;
+    m_ownsQApplication = true;
     // The window manager tells the frame while the rest is set up and the
     // form is built; the window is shown without waiting for it.
     vcl::windowSystem().askNewWindowFrame();
@@ -145,8 +145,8 @@ void TApplication::Initialize(int& argc, char** argv)
         if (problem.empty())
             return false;
         std::fprintf(stderr, "%s: %s\n", programName, problem.c_str());
-        FFailed = true;
-        FExitCode = EXIT_FAILURE;
+        m_failed = true;
+        m_exitCode = EXIT_FAILURE;
         return true;
     };
     if (refuse(vcl::colourDepthProblem()))
@@ -165,24 +165,24 @@ void TApplication::Initialize(int& argc, char** argv)
 
 void TApplication::Run()
 {
-    if (!FFailed && FMainForm) {
-        QWidget* window = FMainForm->Widget();
-        vcl::windowSystem().setIconName(window, vcl::qs(FTitle));
-        FMainForm->Show(ParseShowState(std::getenv("STARTUP_SHOW_STATE")));
-        if (!FTerminated)
-            FExitCode = QApplication::exec();
+    if (!m_failed && m_mainForm) {
+        QWidget* window = m_mainForm->Widget();
+        vcl::windowSystem().setIconName(window, vcl::qs(m_title));
+        m_mainForm->Show(ParseShowState(std::getenv("STARTUP_SHOW_STATE")));
+        if (!m_terminated)
+            m_exitCode = QApplication::exec();
         vcl::endIfDisplayLost();
         // The process ends here anyway: tearing every widget down first
         // would only cost time.
-        if (FOwnsQApplication && vcl::mayExitAtOnce())
-            vcl::exitAtOnce(FExitCode);
+        if (m_ownsQApplication && vcl::mayExitAtOnce())
+            vcl::exitAtOnce(m_exitCode);
     }
     Finalize();
 }
 
 void TApplication::Terminate()
 {
-    FTerminated = true;
+    m_terminated = true;
     QCoreApplication::quit();
 }
 
@@ -193,7 +193,7 @@ void TApplication::Dispatch(const std::function<void()>& Handler)
 
 void TApplication::ShowException(const std::exception& E)
 {
-    QMessageBox::critical(QApplication::activeWindow(), vcl::qs(FTitle), QString::fromUtf8(E.what()));
+    QMessageBox::critical(QApplication::activeWindow(), vcl::qs(m_title), QString::fromUtf8(E.what()));
 }
 
 void TApplication::HelpContext(int)
@@ -203,9 +203,9 @@ void TApplication::HelpContext(int)
 
 void TApplication::SetMainForm(TForm* Form)
 {
-    FMainForm = Form;
-    Form->FOnMainFormClosed = [this, Form] {
-        if (FMainForm == Form)
+    m_mainForm = Form;
+    Form->m_onMainFormClosed = [this, Form] {
+        if (m_mainForm == Form)
             Terminate();
     };
 }
@@ -217,10 +217,10 @@ bool TApplication::Guard(const std::function<void()>& Step)
         return true;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s\n", programName, e.what());
-        FFailed = true;
-        FExitCode = EXIT_FAILURE;
-        if (FOwnsQApplication)
-            QMessageBox::critical(nullptr, vcl::qs(FTitle), QString::fromUtf8(e.what()));
+        m_failed = true;
+        m_exitCode = EXIT_FAILURE;
+        if (m_ownsQApplication)
+            QMessageBox::critical(nullptr, vcl::qs(m_title), QString::fromUtf8(e.what()));
         return false;
     }
 }
@@ -228,11 +228,11 @@ bool TApplication::Guard(const std::function<void()>& Step)
 void TApplication::Finalize()
 {
     // Back to the state before the first form, ready for another run.
-    FMainForm = nullptr;
-    FTerminated = false;
+    m_mainForm = nullptr;
+    m_terminated = false;
     DestroyComponents();
-    if (FOwnsQApplication) {
+    if (m_ownsQApplication) {
         delete QCoreApplication::instance();
-        FOwnsQApplication = false;
+        m_ownsQApplication = false;
     }
 }

@@ -110,22 +110,22 @@ TBitBtn::TBitBtn(TComponent* AOwner)
 
 void TBitBtn::SetText(const String& Value)
 {
-    FCaptionStored = true;
+    m_captionStored = true;
     TControl::SetText(Value);
     UpdateCaption();
 }
 
 void TBitBtn::SetKind(TBitBtnKind Value)
 {
-    FKind = Value;
-    button(this)->setIcon(GlyphCache::glyph(FKind));
+    m_kind = Value;
+    button(this)->setIcon(GlyphCache::glyph(m_kind));
     UpdateCaption();
 }
 
 void TBitBtn::UpdateCaption()
 {
     // A close button without a caption of its own shows the desktop's word.
-    if (!FCaptionStored && FKind == TBitBtnKind::bkClose)
+    if (!m_captionStored && m_kind == TBitBtnKind::bkClose)
         TControl::SetText("&Schließen");
     button(this)->setText(vcl::qs(Text()));
 }
@@ -133,12 +133,12 @@ void TBitBtn::UpdateCaption()
 void TBitBtn::Click()
 {
     DispatchEvent([this] {
-        if (FKind == TBitBtnKind::bkClose) {
+        if (m_kind == TBitBtnKind::bkClose) {
             if (TForm* form = GetParentForm(this))
                 form->Close();
             return;
         }
-        if (FKind == TBitBtnKind::bkHelp) {
+        if (m_kind == TBitBtnKind::bkHelp) {
             for (const TControl* c = this; c; c = c->Parent())
                 if (c->HelpContext()) {
                     if (ApplicationHelpContext)
@@ -146,7 +146,7 @@ void TBitBtn::Click()
                     return;
                 }
         }
-        if (FOnClick)
-            FOnClick(this);
+        if (m_onClick)
+            m_onClick(this);
     });
 }

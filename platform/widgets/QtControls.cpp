@@ -9,63 +9,63 @@
 
 TControl::TControl(TComponent* AOwner, QWidget* AWidget, TColor AColor)
     : TComponent(AOwner)
-    , FWidget(AWidget)
-    , FColor(AColor)
+    , m_widget(AWidget)
+    , m_color(AColor)
 {
     // Qt deletes a widget with its parent; forget it then, so that we never
     // delete it twice.
-    QObject::connect(FWidget, &QObject::destroyed, FWidget, [this] { FWidget = nullptr; });
+    QObject::connect(m_widget, &QObject::destroyed, m_widget, [this] { m_widget = nullptr; });
 }
 
 TControl::~TControl()
 {
-    for (TControl* child : FControls)
-        child->FParent = nullptr;
-    if (FParent) {
-        auto& siblings = FParent->FControls;
+    for (TControl* child : m_controls)
+        child->m_parent = nullptr;
+    if (m_parent) {
+        auto& siblings = m_parent->m_controls;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
-    delete FWidget;
+    delete m_widget;
 }
 
 void TControl::SetParent(TControl* AParent)
 {
-    if (AParent == FParent)
+    if (AParent == m_parent)
         return;
-    if (FParent) {
-        auto& siblings = FParent->FControls;
+    if (m_parent) {
+        auto& siblings = m_parent->m_controls;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
-    FParent = AParent;
-    if (FParent)
-        FParent->FControls.push_back(this);
-    if (FWidget) {
-        FWidget->setParent(FParent ? FParent->Widget() : nullptr);
+    m_parent = AParent;
+    if (m_parent)
+        m_parent->m_controls.push_back(this);
+    if (m_widget) {
+        m_widget->setParent(m_parent ? m_parent->Widget() : nullptr);
         // Under a parent not shown yet it is shown with the parent; shown
         // now, Qt would first size it to its content, only for its bounds
         // to replace that size.
-        if (FParent && FParent->Widget()->isVisible())
-            FWidget->show();
+        if (m_parent && m_parent->Widget()->isVisible())
+            m_widget->show();
     }
-    if (FParentFont)
+    if (m_parentFont)
         ApplyFont();
 }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
-    FLeft = ALeft;
-    FTop = ATop;
-    FStatedWidth = AWidth;
-    FStatedHeight = AHeight;
+    m_left = ALeft;
+    m_top = ATop;
+    m_statedWidth = AWidth;
+    m_statedHeight = AHeight;
     AutoAdjustSize(AWidth, AHeight);
-    FWidth = std::max(0, AWidth);
-    FHeight = std::max(0, AHeight);
-    if (FWidget) {
+    m_width = std::max(0, AWidth);
+    m_height = std::max(0, AHeight);
+    if (m_widget) {
         // QRect keeps its right and bottom edges (left + width - 1): held
         // within Qt's widget size limit, they cannot overflow.
-        const int x = std::clamp(FLeft, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        const int y = std::clamp(FTop, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        FWidget->setGeometry(x, y, std::min(FWidth, QWIDGETSIZE_MAX), std::min(FHeight, QWIDGETSIZE_MAX));
+        const int x = std::clamp(m_left, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        const int y = std::clamp(m_top, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        m_widget->setGeometry(x, y, std::min(m_width, QWIDGETSIZE_MAX), std::min(m_height, QWIDGETSIZE_MAX));
     }
 }
 
@@ -73,28 +73,28 @@ void TControl::AutoAdjustSize(int&, int&) const {}
 
 void TControl::SetText(const String& Value)
 {
-    FText = Value;
+    m_text = Value;
 }
 
 const TFont& TControl::Font() const
 {
-    return FParentFont && FParent ? FParent->Font() : FFont;
+    return m_parentFont && m_parent ? m_parent->Font() : m_font;
 }
 
 void TControl::SetFont(const TFont& Value)
 {
-    FFont = Value;
-    FParentFont = false;
+    m_font = Value;
+    m_parentFont = false;
     ApplyFont();
 }
 
 void TControl::SetParentFont(bool Value)
 {
-    if (Value == FParentFont)
+    if (Value == m_parentFont)
         return;
     if (!Value)
-        FFont = Font();
-    FParentFont = Value;
+        m_font = Font();
+    m_parentFont = Value;
     ApplyFont();
 }
 
@@ -102,30 +102,30 @@ void TControl::ApplyFont()
 {
     const TFont& font = Font();
     // Passing the same font down again costs a lookup and a new text layout.
-    if (FApplied && *FApplied == font)
+    if (m_applied && *m_applied == font)
         return;
-    FApplied = font;
-    if (FWidget) {
-        FWidget->setFont(vcl::toQFont(font));
+    m_applied = font;
+    if (m_widget) {
+        m_widget->setFont(vcl::toQFont(font));
         if (font.Color != TColor::clWindowText) {
             // The theme already gives every role its own text colour; only a
             // fixed colour needs setting.
-            QPalette pal = FWidget->palette();
-            pal.setColor(FWidget->foregroundRole(),
+            QPalette pal = m_widget->palette();
+            pal.setColor(m_widget->foregroundRole(),
                          vcl::resolveColor(font.Color, QApplication::palette(),
-                                           pal.color(FWidget->backgroundRole())));
-            FWidget->setPalette(pal);
+                                           pal.color(m_widget->backgroundRole())));
+            m_widget->setPalette(pal);
         }
     }
     FontChanged();
-    for (TControl* child : FControls)
-        if (child->FParentFont)
+    for (TControl* child : m_controls)
+        if (child->m_parentFont)
             child->ApplyFont();
 }
 
 void TControl::SetColor(TColor Value)
 {
-    FColor = Value;
+    m_color = Value;
     ColorChanged();
 }
 
@@ -133,20 +133,20 @@ void TControl::FontChanged() {}
 
 void TControl::ColorChanged()
 {
-    if (!FWidget)
+    if (!m_widget)
         return;
-    QPalette pal = FWidget->palette();
-    pal.setColor(FWidget->backgroundRole(), vcl::resolveColor(FColor, QApplication::palette()));
-    FWidget->setPalette(pal);
+    QPalette pal = m_widget->palette();
+    pal.setColor(m_widget->backgroundRole(), vcl::resolveColor(m_color, QApplication::palette()));
+    m_widget->setPalette(pal);
 }
 
 bool TControl::Focused() const
 {
-    return FWidget && FWidget->hasFocus();
+    return m_widget && m_widget->hasFocus();
 }
 
 void TControl::SetFocus()
 {
-    if (FWidget)
-        FWidget->setFocus(Qt::OtherFocusReason);
+    if (m_widget)
+        m_widget->setFocus(Qt::OtherFocusReason);
 }

@@ -229,7 +229,7 @@ void TEdit::SetText(const String& Value)
 
 void TEdit::AutoAdjustSize(int&, int& AHeight) const
 {
-    if (FAutoSize && Widget())
+    if (m_autoSize && Widget())
         AHeight = vcl::textHeight(Widget()->font()) + autoSizeExtra;
 }
 
@@ -245,7 +245,7 @@ void TEdit::SetReadOnly(bool Value)
 
 void TEdit::SetAutoSize(bool Value)
 {
-    FAutoSize = Value;
+    m_autoSize = Value;
     Realign();
 }
 

@@ -24,11 +24,11 @@ class FormWindow : public QWidget
 {
 public:
     explicit FormWindow(TForm* form)
-        : FForm(form)
+        : m_form(form)
     {
     }
 
-    TForm* Form() const { return FForm; }
+    TForm* Form() const { return m_form; }
 
 protected:
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
@@ -39,8 +39,8 @@ protected:
         // Announced once, where Qt can announce, the task is heard once by
         // either.
         const bool done = QWidget::event(event);
-        if (event->type() == QEvent::WindowActivate && !FTaskAnnounced && QAccessible::isActive()) {
-            FTaskAnnounced = true;
+        if (event->type() == QEvent::WindowActivate && !m_taskAnnounced && QAccessible::isActive()) {
+            m_taskAnnounced = true;
             if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(this))
                 if (const QString task = iface->text(QAccessible::Description); !task.isEmpty())
                     vcl::announceNow(task);
@@ -54,7 +54,7 @@ protected:
         // Esc with no Shift, Ctrl or Alt clicks the cancel button. Keys reach
         // the window only when the focused control did not take them.
         if (event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier)) {
-            if (TControl* cancel = FForm->CancelButton()) {
+            if (TControl* cancel = m_form->CancelButton()) {
                 cancel->Click();
                 return;
             }
@@ -71,13 +71,13 @@ protected:
             return;
         }
         event->accept();
-        FForm->Closed();
+        m_form->Closed();
     }
 
 private:
-    TForm* FForm;
+    TForm* m_form;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    bool FTaskAnnounced = false;
+    bool m_taskAnnounced = false;
 #endif
 };
 
@@ -236,7 +236,7 @@ void TForm::Loaded()
             }
     }
 
-    if (FBorderStyle == TFormBorderStyle::bsSingle)
+    if (m_borderStyle == TFormBorderStyle::bsSingle)
         vcl::windowSystem().installFixedSize(Widget(), QSize(Width(), Height()));
 }
 
@@ -244,7 +244,7 @@ void TForm::Show(TShowState State)
 {
     QWidget* w = Widget();
     vcl::WindowSystem& windowSystem = vcl::windowSystem();
-    if (FPosition == TPosition::poScreenCenter && !w->isVisible()) {
+    if (m_position == TPosition::poScreenCenter && !w->isVisible()) {
         w->resize(Width(), Height());
         // Only a window shown normal is made before its show, as Qt would no
         // longer apply another show state to it; and only unscaled, as Qt
@@ -279,7 +279,7 @@ void TForm::Show(TShowState State)
     }
     if (State == TShowState::Normal)
         windowSystem.keepOpenNormal(w);
-    if (FPosition == TPosition::poScreenCenter)
+    if (m_position == TPosition::poScreenCenter)
         // Where the window manager did not tell the frame beforehand, or
         // framed a window started maximised or minimised anew when it was
         // first restored, the frame goes to its place then.
@@ -298,7 +298,7 @@ void TForm::Show(TShowState State)
 
 void TForm::Close()
 {
-    if (!FClosed)
+    if (!m_closed)
         Widget()->close();
 }
 
@@ -309,11 +309,11 @@ bool TForm::Visible() const
 
 void TForm::Closed()
 {
-    if (FClosed)
+    if (m_closed)
         return;
-    FClosed = true;
-    if (FOnMainFormClosed)
-        FOnMainFormClosed();
+    m_closed = true;
+    if (m_onMainFormClosed)
+        m_onMainFormClosed();
 }
 
 TForm* GetParentForm(const TControl* Control)

@@ -34,7 +34,7 @@ void TLabel::SetText(const String& Value)
 {
     TControl::SetText(Value);
     label(this)->setText(vcl::qs(Value));
-    SetFocusControl(FFocusControl);
+    SetFocusControl(m_focusControl);
     Realign();
 }
 
@@ -57,17 +57,17 @@ void TLabel::FitText(int ALeft, int AWidth)
     if (Parent() && Parent()->Width() > ALeft)
         extent = std::min(extent, Parent()->Width() - ALeft);
     std::pair<String, int> key(Text(), extent);
-    if (FFitted == key)
+    if (m_fitted == key)
         return;
     const QFont fitted = vcl::fittedFont(Font(), withoutMnemonic(vcl::qs(key.first)), extent);
     if (fitted != w->font())
         w->setFont(fitted);
-    FFitted = std::move(key);
+    m_fitted = std::move(key);
 }
 
 void TLabel::AutoAdjustSize(int& AWidth, int& AHeight) const
 {
-    if (!FAutoSize || !Widget())
+    if (!m_autoSize || !Widget())
         return;
     const QFont f = Widget()->font();
     AWidth = vcl::textWidth(f, withoutMnemonic(vcl::qs(Text())));
@@ -76,13 +76,13 @@ void TLabel::AutoAdjustSize(int& AWidth, int& AHeight) const
 
 void TLabel::SetAutoSize(bool Value)
 {
-    FAutoSize = Value;
+    m_autoSize = Value;
     Realign();
 }
 
 void TLabel::SetFocusControl(TControl* Value)
 {
-    FFocusControl = Value;
+    m_focusControl = Value;
     if (!Value || !Value->Widget())
         return;
     label(this)->setBuddy(Value->Widget());
@@ -93,6 +93,6 @@ void TLabel::SetFocusControl(TControl* Value)
 void TLabel::FontChanged()
 {
     // The control has just set the font as stated; fit it anew.
-    FFitted.reset();
+    m_fitted.reset();
     Realign();
 }

@@ -46,9 +46,9 @@ TMemo::TMemo(TComponent* AOwner)
 
 void TMemo::SetLines(const std::vector<String>& Value)
 {
-    FLines = Value;
+    m_lines = Value;
     QStringList lines;
-    for (const String& line : FLines)
+    for (const String& line : m_lines)
         lines << vcl::qs(line);
     memo(this)->setPlainText(lines.join(QLatin1Char('\n')));
 }
@@ -56,10 +56,10 @@ void TMemo::SetLines(const std::vector<String>& Value)
 String TMemo::Text() const
 {
     String text;
-    for (size_t i = 0; i < FLines.size(); ++i) {
+    for (size_t i = 0; i < m_lines.size(); ++i) {
         if (i)
             text += '\r';
-        text += FLines[i];
+        text += m_lines[i];
     }
     return text;
 }

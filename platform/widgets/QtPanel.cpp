@@ -46,20 +46,20 @@ void TPanel::SetText(const String& Value)
 
 void TPanel::SetBevelOuter(TBevelCut Value)
 {
-    FBevelOuter = Value;
+    m_bevelOuter = Value;
     UpdateFrame();
 }
 
 void TPanel::SetBevelWidth(int Value)
 {
-    FBevelWidth = Value;
+    m_bevelWidth = Value;
     UpdateFrame();
 }
 
 void TPanel::UpdateFrame()
 {
     QLabel* w = panel(this);
-    switch (FBevelOuter) {
+    switch (m_bevelOuter) {
     case TBevelCut::bvNone:
         w->setFrameStyle(QFrame::NoFrame);
         break;
@@ -70,5 +70,5 @@ void TPanel::UpdateFrame()
         w->setFrameStyle(QFrame::Panel | QFrame::Raised);
         break;
     }
-    w->setLineWidth(FBevelWidth);
+    w->setLineWidth(m_bevelWidth);
 }
