@@ -167,8 +167,7 @@ protected:
     {
         if (type != "xcb_generic_event_t")
             return false;
-        const QWindow* handle = m_window->windowHandle();
-        const xcb_window_t w = handle && handle->handle() ? xcb_window_t(handle->winId()) : 0;
+        const xcb_window_t w = nativeWindow(m_window);
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         // Qt takes the event after this filter; the look comes later.
         switch (event->response_type & 0x7f) {

@@ -1,6 +1,8 @@
 #include "x11/X11Connection.h"
 
 #include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <algorithm>
@@ -23,6 +25,12 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name)
     const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     return result;
+}
+
+xcb_window_t nativeWindow(const QWidget* window)
+{
+    const QWindow* handle = window->windowHandle();
+    return handle && handle->handle() ? xcb_window_t(handle->winId()) : 0;
 }
 
 bool supportedByWm(xcb_connection_t* c, xcb_window_t root, xcb_atom_t wanted)

@@ -10,12 +10,20 @@
 
 #include <xcb/xcb.h>
 
+class QWidget;
+
 namespace vcl::x11 {
 
 // Qt's connection while it runs on X11 (also XWayland); nullptr otherwise.
 xcb_connection_t* connection();
 
 xcb_atom_t atom(xcb_connection_t* c, const char* name);
+
+// The X window of a top-level widget: its QWindow's id, which unlike
+// QWidget::internalWinId() follows an X window replaced during show. Never
+// forces a native window into existence (0 then); WinIdChange follows when
+// Qt creates one.
+xcb_window_t nativeWindow(const QWidget* window);
 
 // Whether the window manager lists the atom in _NET_SUPPORTED.
 bool supportedByWm(xcb_connection_t* c, xcb_window_t root, xcb_atom_t atom);

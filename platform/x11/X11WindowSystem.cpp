@@ -1,7 +1,9 @@
 #include "x11/X11WindowSystem.h"
 
+#include "x11/FixedSizeGuard.h"
 #include "x11/FrameExtents.h"
-#include "x11/WindowHelper.h"
+#include "x11/IconName.h"
+#include "x11/ShowIconic.h"
 #include "x11/X11Connection.h"
 #include "x11/XWaylandTiling.h"
 
@@ -129,7 +131,7 @@ void X11WindowSystem::setIconName(QWidget* window, const QString& name)
     if (!window)
         return;
     window->setWindowIconText(name);
-    x11::guardIconName(window, name);
+    x11::keepIconName(window, name);
 }
 
 } // namespace vcl

@@ -17,7 +17,7 @@ public:
     QString displayName(const QScreen* screen) const override;
     xcb_connection_t* xcbConnection() const override;
 
-    // A fixed size that stays maximisable (x11/WindowHelper.h), floating
+    // A fixed size that stays maximisable (x11/FixedSizeGuard.h), floating
     // under a tiling XWayland manager.
     void installFixedSize(QWidget* window, QSize clientSize) override;
     // The frame asked of the manager with _NET_REQUEST_FRAME_EXTENTS.

@@ -4,15 +4,13 @@
 #error "internal to the platform layer: the program includes headers of platform/vcl/ only"
 #endif
 
-// The guard each top-level window has on X11, made when it is first
-// needed: a fixed client size against user resizing that stays
-// maximisable, the frame's place to go back to, the icon name, and a
-// minimised show that the window manager must honour.
+// The guard of a top-level window of fixed design on X11, made when it is
+// first needed: a client size that user resizes give back while the window
+// stays maximisable, and the frame's place to go back to after a restore.
 
 #include <QPoint>
 #include <QSize>
 
-class QString;
 class QWidget;
 
 namespace vcl::x11 {
@@ -24,11 +22,5 @@ void guardFixedSize(QWidget* window, QSize size);
 QPoint moveFrameHome(QWidget* window, QPoint place);
 // The frame's place by the window manager's margins as they are now.
 QPoint guardedFramePosition(QWidget* window);
-// Writes the icon name, in the ICCCM and the EWMH property, now and
-// whenever the native window is replaced.
-void guardIconName(QWidget* window, const QString& name);
-// Shows the window minimised; should the window manager map it normally
-// all the same, asks it once more to iconify the window.
-void showIconic(QWidget* window);
 
 } // namespace vcl::x11
