@@ -205,9 +205,9 @@ private:
         m_window->update();
     }
 
-    // The states of the configure being applied. Qt 6.10 and later resize
-    // the window to a maximised or fullscreen configure before the widget
-    // hears of that state; Qt's own window has it already.
+    // The states of the configure being applied. Qt 6.11 resizes the
+    // window to a maximised or fullscreen configure before the widget hears
+    // of that state; Qt's own window has it already.
     Qt::WindowStates configuredStates() const
     {
         Qt::WindowStates states = m_window->windowState();
