@@ -14,9 +14,10 @@ namespace vcl {
 // type, as Qt will. Call on the main thread before any other thread runs.
 void chooseLocale();
 
-// Drops the Qt warnings that every start would show without a fault of the
-// program's; the rest go on to the handler that was installed before. Call
-// before the handlers that must see every message (the display's loss).
+// Drops the Qt warnings that every start, or a compositor's fault, would
+// show without a fault of the program's; the rest go on to the handler that
+// was installed before. Call before the handlers that must see every message
+// (the display's loss).
 void quietQtWarnings();
 
 // Loads the font configuration (the system's and the user's, as Qt would)

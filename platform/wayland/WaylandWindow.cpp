@@ -7,6 +7,9 @@
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <qpa/qplatformnativeinterface.h>
+#if QT_VERSION >= QT_VERSION_CHECK(6, 10, 0)
+#include <QtWaylandClient/private/qwaylandwindow_p.h>
+#endif
 
 #include <wayland-client.h>
 #include "xdg-shell-client-protocol.h"
@@ -198,10 +201,24 @@ private:
         m_window->update();
     }
 
+    // The states of the configure being applied. Qt 6.11 resizes the
+    // window to a maximised or fullscreen configure before the widget hears
+    // of that state; Qt's own window has it already.
+    Qt::WindowStates configuredStates() const
+    {
+        Qt::WindowStates states = m_window->windowState();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 10, 0)
+        if (QWindow* handle = m_window->windowHandle())
+            if (auto* platform = static_cast<QtWaylandClient::QWaylandWindow*>(handle->handle()))
+                states |= platform->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+#endif
+        return states;
+    }
+
     // In the normal state the client may choose its size; it keeps its own.
     void hold()
     {
-        if (m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+        if (configuredStates() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
             return;
         // Asked to start maximised, a compositor without that state (sway)
         // places the window itself, in a tile: that size is kept until the

@@ -33,9 +33,11 @@ bitmap_face_missing() {
 }
 
 # display_of DEPTH: a private X server of that depth; prints its display.
+# It does not reset when its last client leaves: xdotool's polls come and
+# go, and a reset closes the program's connection still being set up.
 display_of() {
     local fd_file="$dir/display-$1"
-    Xvfb -displayfd 3 -screen 0 "800x600x$1" -nolisten tcp 3>"$fd_file" >"$dir/xvfb-$1.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "800x600x$1" -nolisten tcp -noreset 3>"$fd_file" >"$dir/xvfb-$1.log" 2>&1 &
     # Called inside $(...): a variable set here is lost, a file is not.
     echo $! >"$dir/server-$1.pid"
     wait_until 20 grep -q '^[0-9]' "$fd_file" && echo ":$(cat "$fd_file")"
