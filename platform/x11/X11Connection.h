@@ -14,7 +14,8 @@ class QWidget;
 
 namespace vcl::x11 {
 
-// Qt's connection while it runs on X11 (also XWayland); nullptr otherwise.
+// Qt's connection to the X server (also XWayland's); nullptr on another
+// platform.
 xcb_connection_t* connection();
 
 xcb_atom_t atom(xcb_connection_t* c, const char* name);

@@ -45,14 +45,14 @@ private:
 
 void floatOnTilingXWayland(QWidget* window, QSize clientSize)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
     // sway names itself to the programs it starts; its X11 window manager
     // may not be up yet when the first X11 client starts XWayland. Plain X11
     // sessions pay no round trip for the question.
-    if (qEnvironmentVariableIsEmpty("SWAYSOCK")
-        && (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || managerName(connection()) != "wlroots wm"))
-        return;
+    if (qEnvironmentVariableIsEmpty("SWAYSOCK")) {
+        xcb_connection_t* c = connection();
+        if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || !c || managerName(c) != "wlroots wm")
+            return;
+    }
     new FixOnShow(window, clientSize);
 }
 
