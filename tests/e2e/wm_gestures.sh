@@ -15,7 +15,7 @@ note_size() {
 drag() {
     local w=$1 sx=$2 sy=$3 key=${4:-} button=${5:-1} i
     LARGEST=
-    xdotool mousemove --sync "$sx" "$sy"
+    pointer_to "$sx" "$sy"
     [[ -n $key ]] && xdotool keydown "$key"
     xdotool mousedown "$button"
     for i in $(seq 1 10); do
@@ -63,5 +63,6 @@ title_double_click() {
     local fx fy fw fh l r t b
     read -r fx fy fw fh < <(frame_geom "$1")
     read -r l r t b < <(frame_extents "$1")
-    xdotool mousemove --sync $((fx + fw / 2)) $((fy + t / 2)) click --repeat 2 --delay 80 1
+    pointer_to $((fx + fw / 2)) $((fy + t / 2))
+    xdotool click --repeat 2 --delay 80 1
 }
