@@ -123,8 +123,16 @@ focus_window() {
 }
 key_to() { local w=$1; shift; focus_window "$w"; xdotool key --clearmodifiers "$@"; }
 
+# pointer_to X Y: the pointer moved there, once it is. xdotool's --sync
+# waits for the pointer to leave where it was: 15 s in vain where it is at
+# X Y already (xdotool 3.20160805).
+pointer_to() {
+    local X Y SCREEN WINDOW
+    eval "$(xdotool getmouselocation --shell 2>/dev/null)"
+    [[ ${X:-} == "$1" && ${Y:-} == "$2" ]] || xdotool mousemove --sync "$1" "$2"
+}
 # click_at X Y: a real left click at a screen position.
-click_at() { xdotool mousemove --sync "$1" "$2" click 1; }
+click_at() { pointer_to "$1" "$2"; xdotool click 1; }
 # click_client WID X Y: a click at a position inside the client area.
 click_client() {
     local x y w h
