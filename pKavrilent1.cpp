@@ -1,4 +1,4 @@
-#include "platform/Application.h"
+#include "vcl/Application.h"
 #include "uKavrilent1.h"
 
 int main(int argc, char* argv[])

@@ -1,6 +1,6 @@
 #include "uKavrilent1.h"
 
-#include "platform/Dialogs.h"
+#include "vcl/Dialogs.h"
 
 #include <cstdint>
 

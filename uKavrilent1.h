@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/BitBtn.h"
-#include "platform/Edit.h"
-#include "platform/Form.h"
-#include "platform/GroupBox.h"
-#include "platform/Label.h"
-#include "platform/Memo.h"
-#include "platform/Panel.h"
+#include "vcl/BitBtn.h"
+#include "vcl/Edit.h"
+#include "vcl/Form.h"
+#include "vcl/GroupBox.h"
+#include "vcl/Label.h"
+#include "vcl/Memo.h"
+#include "vcl/Panel.h"
 
 // The main window: three loops side by side, each adding 1 to 10.
 class TForm1 : public TForm

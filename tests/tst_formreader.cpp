@@ -1,11 +1,11 @@
 // The form reader, the scaling rule, and the small parsers of start-up.
 
-#include "platform/Application.h"
-#include "platform/BitBtn.h"
-#include "platform/Form.h"
-#include "platform/FormReader.h"
-#include "platform/Label.h"
-#include "platform/QtGraphics.h"
+#include "vcl/Application.h"
+#include "vcl/BitBtn.h"
+#include "vcl/Form.h"
+#include "formreader/FormReader.h"
+#include "vcl/Label.h"
+#include "widgets/QtGraphics.h"
 
 #include <QtTest>
 

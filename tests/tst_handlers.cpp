@@ -3,9 +3,9 @@
 
 #include "FormFixture.h"
 
-#include "platform/Application.h"
-#include "platform/Dialogs.h"
-#include "platform/QtGraphics.h"
+#include "vcl/Application.h"
+#include "vcl/Dialogs.h"
+#include "widgets/QtGraphics.h"
 
 #include <QAccessible>
 #include <QCloseEvent>

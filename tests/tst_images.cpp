@@ -1,7 +1,7 @@
 // Pictures shown without an image decoder at start: the pixels decoded at
 // build time are the files', and the style's picture is found where Qt
 // looks for it.
-#include "platform/Images.h"
+#include "widgets/Images.h"
 
 #include <QApplication>
 #include <QImage>

@@ -4,8 +4,8 @@
 
 #include "MainWindowFixture.h"
 
-#include "platform/FormReader.h"
-#include "platform/QtGraphics.h"
+#include "formreader/FormReader.h"
+#include "widgets/QtGraphics.h"
 
 #include <QFile>
 #include <QGroupBox>

@@ -3,7 +3,7 @@
 
 #include "MainWindowFixture.h"
 
-#include "platform/QtGraphics.h"
+#include "widgets/QtGraphics.h"
 
 #include <QGroupBox>
 #include <QImage>

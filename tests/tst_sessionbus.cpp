@@ -2,7 +2,7 @@
 // set: the user bus and a bus that dbus-launch started for the display are
 // found, anything else is refused so that nothing is autolaunched.
 
-#include "platform/SessionBus.h"
+#include "startup/SessionBus.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,7 @@
 
 #include "FormFixture.h"
 
-#include "platform/QtGraphics.h"
+#include "widgets/QtGraphics.h"
 
 #include <QFontInfo>
 #include <QGroupBox>

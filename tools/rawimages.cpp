@@ -19,7 +19,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     QByteArray out = "// Generated at build time from the program's pictures.\n"
-                     "#include \"platform/Images.h\"\n\nnamespace vcl {\n";
+                     "#include \"widgets/Images.h\"\n\nnamespace vcl {\n";
     QByteArray table = "const RawImage rawImages[] = {\n";
     for (int i = 2; i < argc; ++i) {
         const QByteArray arg = argv[i];

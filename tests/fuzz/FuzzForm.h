@@ -5,7 +5,7 @@
 
 #include "uKavrilent1.h"
 
-#include "platform/FormReader.h"
+#include "formreader/FormReader.h"
 
 #include <map>
 #include <optional>

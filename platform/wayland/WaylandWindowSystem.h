@@ -1,0 +1,21 @@
+#pragma once
+
+#ifndef VCL_LAYER_INTERNAL
+#error "internal to the platform layer: the program includes headers of platform/vcl/ only"
+#endif
+
+#include "windowsystem/WindowSystem.h"
+
+namespace vcl {
+
+// Native Wayland: the compositor places and frames the window; the client
+// keeps its fixed size only in the normal state (wayland/WaylandWindow.h).
+class WaylandWindowSystem final : public WindowSystem
+{
+public:
+    Kind kind() const override;
+    void installFixedSize(QWidget* window, QSize clientSize) override;
+    bool takesConfiguredSize() const override { return true; }
+};
+
+} // namespace vcl

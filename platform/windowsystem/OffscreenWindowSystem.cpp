@@ -1,0 +1,10 @@
+#include "windowsystem/OffscreenWindowSystem.h"
+
+namespace vcl {
+
+WindowSystem::Kind OffscreenWindowSystem::kind() const
+{
+    return Kind::Offscreen;
+}
+
+} // namespace vcl
