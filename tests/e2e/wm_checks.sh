@@ -98,7 +98,17 @@ HOME_POS=$(client_geom "$WID")
 check "WM_CLASS matches the desktop entry's StartupWMClass" \
     "$(sed -n 's/^StartupWMClass=//p' "$E2E_DIR/../../data/org.example.Kavrilent.desktop")" \
     "$(prop "$WID" WM_CLASS | sed 's/.*, "\(.*\)"$/\1/')"
+# on_bus_where_shown: the window's place on the bus (Qt's own idea of it) is
+# the server's, so a widget's place there is its place on the screen. A
+# program under load hears of a move by the manager late.
+on_bus_where_shown() {
+    local x y
+    read -r x y _ < <(client_geom "$WID")
+    [[ "$(a11y_col 7 "$PID" role=frame name="$TITLE" | cut -d' ' -f1,2)" == "$x $y" ]]
+}
 wait_a11y "$PID" || fail "accessibility tree" "the program on the bus" "nothing"
+wait_until 20 on_bus_where_shown ||
+    fail "the bus tells the window's place" "$(client_geom "$WID")" "$(a11y_col 7 "$PID" role=frame name="$TITLE")"
 OFFSET=$(a11y_offset "$WID" "$PID" "${BERECHNEN[@]}")
 [[ -n $OFFSET ]] || fail "Berechnen found on the bus" "its place in the client" "nothing"
 
@@ -190,7 +200,7 @@ if managed; then
         check "maximise by $name: state" yes "$(maximized "$WID" && echo yes || echo no)"
         check "maximise by $name: client fills the work area $(work_or_screen)" yes \
             "$(fills_work_area "$WID" && echo yes || echo "no: client $(client_geom "$WID"), frame $(frame_geom "$WID")")"
-        if [[ -n $OFFSET ]] && wait_until 5 eval '[[ "$(a11y_offset "$WID" "$PID" "${BERECHNEN[@]}")" == "$OFFSET" ]]'; then
+        if [[ -n $OFFSET ]] && wait_until 10 eval '[[ "$(a11y_offset "$WID" "$PID" "${BERECHNEN[@]}")" == "$OFFSET" ]]'; then
             pass "maximise by $name: Berechnen stays at $OFFSET"
         else
             fail "maximise by $name: Berechnen keeps its place" "$OFFSET" "$(a11y_offset "$WID" "$PID" "${BERECHNEN[@]}")"
@@ -206,6 +216,7 @@ fi
 focused() { atspi find "$PID" focused=yes | head -1 | cut -f2,3,4; }
 MEMO=(role=text name=Beschreibung: description=For-Schleife)
 focus_window "$WID"
+wait_until 10 on_bus_where_shown
 click_at $(a11y_centre "$PID" "${MEMO[@]}")
 wait_until 5 eval '[[ "$(focused)" == "$ROLE_TEXT	Beschreibung:	For-Schleife" ]]'
 xdotool key alt+i
@@ -246,6 +257,7 @@ if wait_until 10 has_dialog; then
             pass "dialog: minimise not offered"
         fi
     fi
+    wait_until 10 on_bus_where_shown
     click_at $(a11y_centre "$PID" "${MEMO[@]}")
     sleep 0.3
     xdotool key Return
