@@ -32,10 +32,12 @@ axis_ok() {
     fi
 }
 
-# in_place WID: the frame is where the checks below expect it, on both axes
-# of the work area in ax ay aw ah.
+# in_place WID: the window is framed and its frame where the checks below
+# expect it, on both axes of the work area in ax ay aw ah. (Not yet framed,
+# a client put where a frameless window goes would pass for one in place.)
 in_place() {
     local fx fy fw fh
+    [[ -n "$(frame_extents "$1")" ]] || return 1
     read -r fx fy fw fh < <(frame_geom "$1")
     [[ -n ${fh:-} ]] && axis_ok "$fx" "$fw" "$ax" "$aw" && axis_ok "$fy" "$fh" "$ay" "$ah"
 }
