@@ -49,8 +49,10 @@ speech-dispatcher -s -t 0 -C "$speechd" >"$E2E_OUT/speechd.out" 2>&1 &
 SPEECHD=$!
 E2E_PIDS+=($SPEECHD)
 disown $SPEECHD
-wait_until 10 test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" ||
-    { fail "speech server" "its socket" "none"; summary; exit 1; }
+# Its start takes long on a busy machine; one that ends has failed at once.
+wait_until 60 eval '[[ -S $XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock ]] || exited $SPEECHD'
+[[ -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" ]] ||
+    { fail "speech server" "its socket" "none$(exited $SPEECHD && echo ", it ended")"; summary; exit 1; }
 
 ORCA_LOG="$E2E_OUT/orca-debug.log"
 rm -f "$ORCA_LOG"

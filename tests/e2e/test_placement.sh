@@ -20,14 +20,35 @@ settled_frame() {
     echo "$a"
 }
 
+# axis_ok FRAME_POS FRAME_LEN AREA_POS AREA_LEN: centred (±1) where the frame
+# fits, at the area's edge where it does not.
+axis_ok() {
+    local pos=$1 len=$2 apos=$3 alen=$4
+    if ((len <= alen)); then
+        local off=$((2 * pos + len - 2 * apos - alen))
+        ((off >= -2 && off <= 2))
+    else
+        ((pos == apos))
+    fi
+}
+
+# in_place WID: the window is framed and its frame where the checks below
+# expect it, on both axes of the work area in ax ay aw ah. (Not yet framed,
+# a client put where a frameless window goes would pass for one in place.)
+in_place() {
+    local fx fy fw fh
+    [[ -n "$(frame_extents "$1")" ]] || return 1
+    read -r fx fy fw fh < <(frame_geom "$1")
+    [[ -n ${fh:-} ]] && axis_ok "$fx" "$fw" "$ax" "$aw" && axis_ok "$fy" "$fh" "$ay" "$ah"
+}
+
 # check_axis WHAT FRAME_POS FRAME_LEN AREA_POS AREA_LEN
 check_axis() {
     local what=$1 pos=$2 len=$3 apos=$4 alen=$5
     if ((len <= alen)); then
-        local off=$((2 * pos + len - 2 * apos - alen))
-        if ((off >= -2 && off <= 2)); then pass "$what centred"; else
+        if axis_ok "$pos" "$len" "$apos" "$alen"; then pass "$what centred"; else
             fail "$what centred" "frame at $(((2 * apos + alen - len) / 2)) (±1)" "$pos"; fi
-    elif ((pos == apos)); then
+    elif axis_ok "$pos" "$len" "$apos" "$alen"; then
         pass "$what at the area's edge, as it does not fit"
     else
         fail "$what at the area's edge, as it does not fit" "$apos" "$pos"
@@ -78,6 +99,13 @@ if [[ -n ${E2E_PLACE_CASE:-} ]]; then
             # A manager started late brings its panel with it.
             read -r ax ay aw ah < <(work_area)
             [[ -n ${ah:-} ]] || read -r ax ay aw ah <<<"0 0 $SCREEN_W $SCREEN_H"
+        else
+            # A busy manager (mutter 48 under load) may tell the frame only
+            # after the program's short wait for it: the window is then
+            # mapped where a frameless one would go and its frame put in
+            # place once framed, which takes longer than the frame looks
+            # steady. Bounded: a frame never put in place fails below.
+            wait_until 10 in_place "$WID"
         fi
         read -r fx fy fw fh < <(settled_frame "$WID")
         echo "$name: work area $ax,$ay ${aw}x$ah; frame $fx,$fy ${fw}x$fh; client $(client_geom "$WID")"

@@ -35,7 +35,17 @@ HOME_POS=$(client_geom "$WID")
 check "WM_CLASS matches the desktop entry's StartupWMClass" \
     "$(sed -n 's/^StartupWMClass=//p' "$E2E_DIR/../../data/org.example.Kavrilent.desktop")" \
     "$(prop "$WID" WM_CLASS | sed 's/.*, "\(.*\)"$/\1/')"
+# on_bus_where_shown: the window's place on the bus (Qt's own idea of it) is
+# the server's, so a widget's place there is its place on the screen. A
+# program under load hears of a move by the manager late.
+on_bus_where_shown() {
+    local x y
+    read -r x y _ < <(client_geom "$WID")
+    [[ "$(a11y_col 7 "$PID" role=frame name="$TITLE" | cut -d' ' -f1,2)" == "$x $y" ]]
+}
 wait_a11y "$PID" || fail "accessibility tree" "the program on the bus" "nothing"
+wait_until 20 on_bus_where_shown ||
+    fail "the bus tells the window's place" "$(client_geom "$WID")" "$(a11y_col 7 "$PID" role=frame name="$TITLE")"
 OFFSET=$(a11y_offset "$WID" "$PID" "${BERECHNEN[@]}")
 [[ -n $OFFSET ]] || fail "Berechnen found on the bus" "its place in the client" "nothing"
 

@@ -6,6 +6,7 @@
 focused() { atspi find "$PID" focused=yes | head -1 | cut -f2,3,4; }
 MEMO=(role=text name=Beschreibung: description=For-Schleife)
 focus_window "$WID"
+wait_until 10 on_bus_where_shown
 click_at $(a11y_centre "$PID" "${MEMO[@]}")
 wait_until 5 eval '[[ "$(focused)" == "$ROLE_TEXT	Beschreibung:	For-Schleife" ]]'
 xdotool key alt+i
@@ -46,6 +47,7 @@ if wait_until 10 has_dialog; then
             pass "dialog: minimise not offered"
         fi
     fi
+    wait_until 10 on_bus_where_shown
     click_at $(a11y_centre "$PID" "${MEMO[@]}")
     sleep 0.3
     xdotool key Return

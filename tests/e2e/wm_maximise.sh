@@ -15,7 +15,7 @@ if managed; then
         check "maximise by $name: state" yes "$(maximized "$WID" && echo yes || echo no)"
         check "maximise by $name: client fills the work area $(work_or_screen)" yes \
             "$(fills_work_area "$WID" && echo yes || echo "no: client $(client_geom "$WID"), frame $(frame_geom "$WID")")"
-        if [[ -n $OFFSET ]] && wait_until 5 eval '[[ "$(a11y_offset "$WID" "$PID" "${BERECHNEN[@]}")" == "$OFFSET" ]]'; then
+        if [[ -n $OFFSET ]] && wait_until 10 eval '[[ "$(a11y_offset "$WID" "$PID" "${BERECHNEN[@]}")" == "$OFFSET" ]]'; then
             pass "maximise by $name: Berechnen stays at $OFFSET"
         else
             fail "maximise by $name: Berechnen keeps its place" "$OFFSET" "$(a11y_offset "$WID" "$PID" "${BERECHNEN[@]}")"
