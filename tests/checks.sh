@@ -29,15 +29,16 @@ summary() {
     ((E2E_FAILED == 0 && E2E_PASSED > 0))
 }
 
-# ours PID: the process is still a child of this shell. A child that ended
-# was reaped by bash at once, and on a busy machine its number soon belongs
-# to a process of another run (Linux counts to 32768 and wraps).
+# ours PID [PARENT]: the process is still a child of this shell (or of
+# PARENT). A child that ended was reaped by its parent at once, and on a busy
+# machine its number soon belongs to a process of another run (Linux counts
+# to 32768 and wraps).
 ours() {
     local stat
     stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
     stat=${stat##*) }
     read -r _ stat _ <<<"$stat"
-    [[ $stat == "$BASHPID" ]]
+    [[ $stat == "${2:-$BASHPID}" ]]
 }
 # kill_own [-SIGNAL] PID...: signals those of the processes that are still
 # ours; a number now taken by a stranger is named on stderr and left alone.

@@ -140,6 +140,14 @@ click_client() {
     click_at $((x + $2)) $((y + $3))
 }
 
+# wm_released WID: waits until the window manager has let go of a window
+# whose program has ended. X gives a new client the window ids of one that
+# has gone, and a manager that withdraws the old window late (mutter under
+# load) takes the new window's start-up state (_NET_WM_STATE) with it.
+listed() { xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -qE "$(printf '0x%x' "$1")([^0-9a-f]|\$)"; }
+unlisted() { ! listed "$1"; }
+wm_released() { [[ -z ${1:-} ]] || wait_until 10 unlisted "$1"; }
+
 # close_program PID: asks the window manager to close it and waits.
 # A program that does not end leaves evidence: whether the request went
 # out, which windows the process still has, where each of its threads
@@ -148,6 +156,7 @@ close_program() {
     local w sent=no t
     w=$(main_window "$1") && wmctrl -i -c "$w" && sent=yes
     wait_exit "$1"
+    [[ $STATUS == running ]] || wm_released "$w"
     if [[ $STATUS == running ]]; then
         {
             echo "process $1: $(tr '\0' ' ' <"/proc/$1/cmdline"), parent $(awk '{print $4}' "/proc/$1/stat"), $(grep '^State:' "/proc/$1/status")"

@@ -72,17 +72,20 @@ run() {
         now=$(counts "$cwd/x")
         if [[ $now == "$last" && $now != "0 0 "* ]]; then rested=$((rested + 1)); else rested=0; last=$now; fi
     done
-    [[ $last == *cut ]] || kill -USR1 "$proxy" 2>/dev/null
+    # The proxy and the program are signalled only while still this run's:
+    # a proxy that ended at its cut was reaped, and with a run per core its
+    # number soon belongs to another run's program.
+    [[ $last == *cut ]] || kill_own -USR1 "$proxy"
     local status
     if wait_until 10 exited "$program"; then
         wait "$program"; status=$?
     else
         status=hang
-        kill -KILL "$program" 2>/dev/null
+        kill_own -KILL "$program"
         wait "$program" 2>/dev/null
     fi
     # A display that came back under the same number ends only now.
-    kill -TERM "$proxy" 2>/dev/null
+    kill_own -TERM "$proxy"
     wait "$proxy" 2>/dev/null
     local sent received _
     read -r sent received _ <<<"$(counts "$cwd/x")"
@@ -125,7 +128,7 @@ for i in 1 2 3; do
     read -r sent received _ <<<"$last"
     ((sent > total_sent)) && total_sent=$sent
     ((received > total_received)) && total_received=$received
-    kill -USR1 "$proxy"
+    kill_own -USR1 "$proxy"
     wait_exit "$PID" 10
     check "after start-up $i: exit code" 1 "$STATUS"
     check "after start-up $i: one line on stderr" 1 "$(grep -c '' "$LOG")"

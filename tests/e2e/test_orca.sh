@@ -114,10 +114,10 @@ TRANSCRIPT="$E2E_OUT/transcript.txt"
 # step NAME KEY WORDS [NOT]: presses KEY ("-" for none), waits until Orca
 # has spoken every part of WORDS and fallen quiet, then checks that the
 # step's speech, its messages joined by " | ", does not match the extended
-# regular expression NOT.
+# regular expression NOT. STEP_MARK, where set, is the log line to count from.
 step() {
     local name=$1 key=$2 words=$3 not=${4:-} mark said
-    mark=$(log_lines)
+    mark=${STEP_MARK:-$(log_lines)}
     [[ $key == - ]] || xdotool key --clearmodifiers "$key"
     wait_until 10 said_all "$mark" "$words"
     settle
@@ -137,12 +137,15 @@ wait_until 30 spoke ||
     { fail "Orca starts" "its greeting" "$(tail -3 "$E2E_OUT/orca.out")"; summary; exit 1; }
 settle
 
-# Orca turns the program's accessibility on, as on a user's desktop.
+# Orca turns the program's accessibility on, as on a user's desktop. It may
+# speak the window's title before the window is seen mapped here: the first
+# step counts from the start.
+mark=$(log_lines)
 start_program
 wait_window "$PID" || { fail "program window" "mapped" "none"; summary; exit 1; }
 
 TASK="Problemstellung: Addiere die natürlichen Zahlen n = 1 bis 10 mittels Iteration."
-step "window opens" - "$TITLE;$TASK;Beschreibung:;For-Schleife" 'Problemstellung.*Problemstellung'
+STEP_MARK=$mark step "window opens" - "$TITLE;$TASK;Beschreibung:;For-Schleife" 'Problemstellung.*Problemstellung'
 # What Orca finds by role on the bus: the banner a heading, the groups forms.
 check "the banner is a heading" 1 "$(atspi find "$PID" role=heading name="$TITLE" | wc -l)"
 check "the loop groups are forms" "For-Schleife Repeat-Schleife While-Schleife" \
@@ -184,7 +187,7 @@ xdotool key --clearmodifiers alt+s
 wait_exit "$PID"
 check "Alt+S ends the program" 0 "$STATUS"
 
-kill -TERM "$ORCA" "$SPEECHD" 2>/dev/null
+kill_own -TERM "$ORCA" "$SPEECHD"
 wait_until 5 exited "$ORCA"
 
 echo "--- what Orca said (step, key, speech):"

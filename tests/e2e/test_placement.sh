@@ -73,12 +73,18 @@ if [[ -n ${E2E_PLACE_CASE:-} ]]; then
     timing=${E2E_PLACE_CASE%% *}
     states=(1 3)
     [[ $timing == stalled || $timing == late ]] && states=(1)
+    # wm_signal SIGNAL: to the manager, which with-x.sh (this script's
+    # parent) started, only while that number is still the manager's.
+    wm_signal() {
+        ours "$E2E_WM_PID" "$PPID" && kill "-$1" "$E2E_WM_PID" && return
+        fail "$wm, $E2E_PLACE_CASE: the manager runs to be sent $1" "process $E2E_WM_PID" "ended"
+    }
     for state in "${states[@]}"; do
-        [[ $timing == stalled ]] && kill -STOP "$E2E_WM_PID"
+        [[ $timing == stalled ]] && wm_signal STOP
         start_program STARTUP_SHOW_STATE=$state "$@"
         if [[ $timing == stalled ]]; then
             sleep 1.5
-            kill -CONT "$E2E_WM_PID"
+            wm_signal CONT
         elif [[ $timing == late ]]; then
             wait_until 10 eval '[[ -n $(xdotool search --onlyvisible --pid "$PID" 2>/dev/null) ]]'
             sleep 1

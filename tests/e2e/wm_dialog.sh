@@ -67,3 +67,4 @@ fi
 xdotool key alt+s
 wait_exit "$PID"
 check "after the dialog: Alt+S ends the program with exit code 0" 0 "$STATUS"
+wm_released "$WID"
