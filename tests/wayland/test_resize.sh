@@ -167,7 +167,7 @@ if [[ $COMPOSITOR == mutter ]]; then
         wait_until 20 eval '[[ -n "$(frames "${LOGS[$name]}" 0)" ]]'
         sleep 1
         from=$(lines "${LOGS[$name]}")
-        keys_in "$@"
+        keys_in --client "${LOGS[$name]}" "$@"
         sleep "$SETTLE"
         FRAMES=$(frames "${LOGS[$name]}" "$from")
         CONFIGURES=$(configures "${LOGS[$name]}" "$from")
@@ -182,9 +182,14 @@ if [[ $COMPOSITOR == mutter ]]; then
         alone program "$KAVRILENT" "${chords[@]}"
         P_FRAMES=$FRAMES P_CONF=$CONFIGURES
         stop_program "${PIDS[program]}"
-        alone control "$CONTROL" "${chords[@]}"
+        # A second try where a busy mutter lost the keys: the control
+        # never showed another size.
+        for _ in 1 2; do
+            alone control "$CONTROL" "${chords[@]}"
+            stop_program "${PIDS[control]}"
+            tr ' ' '\n' <<<"$FRAMES" | grep -qvx "$NORMAL" && break
+        done
         C_FRAMES=$FRAMES C_LAST=${FRAMES##* } P_LAST=${P_FRAMES##* }
-        stop_program "${PIDS[control]}"
         ROWS+=("$(printf '%-18s %-34s %s' "$action" "${P_FRAMES:-(none)}" "${C_FRAMES:-(none)}")")
         case $action in
         resize | tile)
