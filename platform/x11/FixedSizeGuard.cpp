@@ -35,6 +35,10 @@ constexpr int kMaxExtent = 32767;
 
 // Time for a resize by mouse or keyboard to settle before the size is put back.
 constexpr int kSettleMs = 250;
+// A manager still in a keyboard resize (xfwm4, openbox) drops a configure
+// request without a word, and Qt takes the size as granted: the request is
+// sent again, at the settle pace, until the server has the size (some 2 s).
+constexpr int kConfirmTries = 8;
 
 class FixedSizeGuard : public QObject, public QAbstractNativeEventFilter {
 public:
@@ -46,6 +50,9 @@ public:
         m_settle.setSingleShot(true);
         m_settle.setInterval(kSettleMs);
         connect(&m_settle, &QTimer::timeout, this, [this] { restoreSize(); });
+        m_confirm.setSingleShot(true);
+        m_confirm.setInterval(kSettleMs);
+        connect(&m_confirm, &QTimer::timeout, this, [this] { confirmSize(); });
         window->installEventFilter(this);
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
@@ -200,6 +207,13 @@ private:
             return false;
         // Back to the size Qt knows and, as some managers (icewm) move the
         // window to fit the request, to its place.
+        configureAsKnown(ratio);
+        return true;
+    }
+
+    // Asks the server for the geometry Qt takes the window to have.
+    void configureAsKnown(qreal ratio)
+    {
         const QSize keep = m_window->size() * ratio;
         const QPoint at = m_window->geometry().topLeft() * ratio;
         const uint32_t values[] = {uint32_t(at.x()), uint32_t(at.y()), uint32_t(keep.width()),
@@ -210,7 +224,30 @@ private:
                                  | XCB_CONFIG_WINDOW_HEIGHT,
                              values);
         xcb_flush(c);
-        return true;
+    }
+
+    // After a restore: the size Qt now reports is only asked for. Where
+    // the server still has another, with no state of the manager's that
+    // owns the size (a maximise, by the user or a rule), the request went
+    // unanswered and is sent again.
+    void confirmSize()
+    {
+        xcb_connection_t* c = connection();
+        const xcb_window_t id = nativeWindow(m_window);
+        if (!c || !id || !m_window->isVisible() || m_window->size() != m_fixed
+            || (m_window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+            || wmControl(c, id).any())
+            return;
+        const QWindow* handle = m_window->windowHandle();
+        const qreal ratio = handle ? handle->devicePixelRatio() : 1.0;
+        xcb_get_geometry_reply_t* reply = xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
+        const QSize has = reply ? QSize(reply->width, reply->height) : QSize();
+        std::free(reply);
+        if (!has.isValid() || has == m_fixed * ratio || ++m_confirms > kConfirmTries)
+            return;
+        if (!buttonHeld(c, id))
+            configureAsKnown(ratio);
+        m_confirm.start();
     }
 
     // Only sizes the window manager does not own are put back, where the
@@ -259,6 +296,8 @@ private:
         }
         else
             m_window->resize(target);
+        m_confirms = 0;
+        m_confirm.start();
     }
 
     QPoint inset() const
@@ -290,6 +329,8 @@ private:
     std::optional<QPoint> m_beforeLarge;
     bool m_userMoved = false;
     QTimer m_settle;
+    QTimer m_confirm;
+    int m_confirms = 0;
 };
 
 } // namespace

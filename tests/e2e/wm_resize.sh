@@ -65,6 +65,23 @@ if managed; then
         check "keyboard resize ($KEY_RESIZE) ends at $FIXED" "$FIXED" "$(client_size "$WID")"
         if within_screen "$LARGEST"; then pass "keyboard resize stays within the screen ($LARGEST)"; else
             fail "keyboard resize stays within the screen" "at most ${SCREEN_W}x$SCREEN_H" "$LARGEST"; fi
+        # As on a busy machine: the manager, stopped before the Return, is
+        # still in the resize when the window's restore reaches it (with-x.sh,
+        # the parent, started it).
+        if ours "$E2E_WM_PID" "$PPID"; then
+            key_to "$WID" "$KEY_RESIZE"
+            for key in Right Down; do
+                for _ in 1 2 3; do xdotool key "$key"; sleep 0.15; done
+            done
+            kill -STOP "$E2E_WM_PID"
+            sleep 0.8
+            xdotool key Return
+            kill -CONT "$E2E_WM_PID"
+            settled "$WID"
+            check "keyboard resize with the manager stalled ends at $FIXED" "$FIXED" "$(client_size "$WID")"
+        else
+            fail "keyboard resize with the manager stalled" "manager process $E2E_WM_PID" "ended"
+        fi
     fi
     check "place after the resizes" "$HOME_POS" "$(client_geom "$WID")"
 fi
