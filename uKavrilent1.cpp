@@ -6,17 +6,16 @@
 
 TForm1* Form1 = nullptr;
 
-const char* const InformationText =
-    "Kavrilent-Doverarar (V1.0)\r"
-    "Demonstrationsprogramm zur For-, Repeat- und While-Schleife im Doverarar.\r"
-    "\r"
-    "Kavrilent-Team, 2026\r"
-    "\r"
-    "\r"
-    "\r"
-    "\r"
-    "\r"
-    "Kontakt: kavrilent@example.org";
+const char* const InformationText = "Kavrilent-Doverarar (V1.0)\r"
+                                    "Demonstrationsprogramm zur For-, Repeat- und While-Schleife im Doverarar.\r"
+                                    "\r"
+                                    "Kavrilent-Team, 2026\r"
+                                    "\r"
+                                    "\r"
+                                    "\r"
+                                    "\r"
+                                    "\r"
+                                    "Kontakt: kavrilent@example.org";
 
 const TPublished TForm1::Published = {
     TForm1::ClassName,

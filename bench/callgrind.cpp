@@ -139,4 +139,3 @@ std::string functionStem(const std::string& function)
 {
     return function.substr(0, function.find('('));
 }
-

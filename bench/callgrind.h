@@ -7,11 +7,13 @@
 #include <string>
 #include <tuple>
 
-struct Profile {
+struct Profile
+{
     uint64_t total = 0;
     std::string command;
     // Exclusive cost per (object, file of the instructions, function).
-    struct Key {
+    struct Key
+    {
         std::string object, file, function;
         bool operator<(const Key& o) const
         {
@@ -22,7 +24,7 @@ struct Profile {
     // Inclusive cost per function (callees' costs as callgrind recorded
     // them; recursion counts more than once).
     std::map<std::string, uint64_t> inclusive;
-    std::map<std::string, std::string> functionFile;  // function -> its own file (fl)
+    std::map<std::string, std::string> functionFile; // function -> its own file (fl)
     std::map<std::string, std::string> functionObject;
 };
 

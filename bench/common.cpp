@@ -74,4 +74,3 @@ void removeTree(const std::string& dir)
     }
     waitpid(pid, nullptr, 0);
 }
-

@@ -31,7 +31,6 @@ double percentile(std::vector<double> v, double share)
     return v[low] + (at - double(low)) * (v[high] - v[low]);
 }
 
-
 void record(Series& s, const RunResult& r, bool verbose)
 {
     if (!r.ok) {
@@ -49,11 +48,10 @@ void record(Series& s, const RunResult& r, bool verbose)
 
 void printRow(const Series& s)
 {
-    std::printf("%-9s %-16s %8.2f %8.2f   %8.2f %8.2f   %8.2f %8.2f   %3zu", s.label.c_str(),
-                baseName(s.path).c_str(), median(s.firstDraw), minimum(s.firstDraw), median(s.closeToExit),
-                minimum(s.closeToExit), median(s.maxrss), minimum(s.maxrss), s.firstDraw.size());
+    std::printf("%-9s %-16s %8.2f %8.2f   %8.2f %8.2f   %8.2f %8.2f   %3zu", s.label.c_str(), baseName(s.path).c_str(),
+                median(s.firstDraw), minimum(s.firstDraw), median(s.closeToExit), minimum(s.closeToExit),
+                median(s.maxrss), minimum(s.maxrss), s.firstDraw.size());
     if (s.failures)
         std::printf("  (%d failed)", s.failures);
     std::printf("\n");
 }
-

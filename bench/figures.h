@@ -12,7 +12,8 @@ double minimum(const std::vector<double>& v);
 // The value below which the given share (0..1) of the values lie.
 double percentile(std::vector<double> v, double share);
 
-struct Series {
+struct Series
+{
     std::string label;
     std::string path;
     std::vector<double> firstDraw, closeToExit, maxrss;

@@ -22,7 +22,8 @@ namespace {
 // Places in the main window at scale 1, from its design: the For loop's
 // "Berechnen" button and result field, and "Abbrechen", which empties the
 // fields again.
-struct Rect {
+struct Rect
+{
     int x, y, w, h;
     int cx() const { return x + w / 2; }
     int cy() const { return y + h / 2; }
@@ -37,7 +38,8 @@ bool intersects(const Rect& r, const xcb_rectangle_t& a)
 }
 
 // Time on a CPU and voluntary context switches of each thread, by thread id.
-struct Usage {
+struct Usage
+{
     std::map<long, std::pair<double, long>> threads;
 };
 
@@ -71,14 +73,16 @@ IdleCost difference(const Usage& a, const Usage& b, double seconds)
     long wakeups = 0;
     for (const auto& [tid, after] : b.threads) {
         auto before = a.threads.find(tid);
-        const std::pair<double, long> start = before == a.threads.end() ? std::pair<double, long>{0, 0} : before->second;
+        const std::pair<double, long> start =
+            before == a.threads.end() ? std::pair<double, long>{0, 0} : before->second;
         cpu += after.first - start.first;
         wakeups += after.second - start.second;
     }
     return {cpu * 60 / seconds, double(wakeups) * 60 / seconds};
 }
 
-struct Client {
+struct Client
+{
     explicit Client(Display& display)
         : d(display)
         , windows(display)
@@ -151,10 +155,7 @@ struct Client {
 
     int16_t rootX = 0, rootY = 0;
 
-    void moveTo(const Rect& r)
-    {
-        fake(XCB_MOTION_NOTIFY, 0, int16_t(rootX + r.cx()), int16_t(rootY + r.cy()));
-    }
+    void moveTo(const Rect& r) { fake(XCB_MOTION_NOTIFY, 0, int16_t(rootX + r.cx()), int16_t(rootY + r.cy())); }
 
     // Press and release at the middle of `r`; returns when the release is sent.
     double click(const Rect& r)

@@ -9,15 +9,17 @@
 #include <string>
 #include <vector>
 
-struct IdleCost {
+struct IdleCost
+{
     double cpuMsPerMinute = 0;
     double wakeupsPerMinute = 0;
 };
 
-struct InteractionResult {
+struct InteractionResult
+{
     bool ok = false;
     std::string error;
-    std::vector<double> latencyMs;  // click released until the result field is drawn
+    std::vector<double> latencyMs; // click released until the result field is drawn
     IdleCost asStarted, fieldFocused, unfocused;
 };
 

@@ -66,8 +66,7 @@ namespace {
             continue;
         int status = 0;
         rusage usage{};
-        while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
-        }
+        while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {}
         Msg exited{MsgKind::Exited, pid, status, usage.ru_maxrss, nowMs()};
         writeAll(replies, &exited, sizeof exited);
     }
@@ -111,4 +110,3 @@ Msg Launcher::launch(const std::vector<std::string>& env, const std::vector<std:
         die("cannot start " + argv[0]);
     return reply;
 }
-

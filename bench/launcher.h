@@ -11,15 +11,17 @@
 
 enum class MsgKind : int { Started = 1, Exited = 2 };
 
-struct Msg {
+struct Msg
+{
     MsgKind kind;
     pid_t pid;
     int status;
-    long maxrssKb;     // Exited: the child's; Started: the launcher's own
-    double timeMs;     // Started: just before fork; Exited: when wait4 returned
+    long maxrssKb; // Exited: the child's; Started: the launcher's own
+    double timeMs; // Started: just before fork; Exited: when wait4 returned
 };
 
-struct Launcher {
+struct Launcher
+{
     int requests = -1;
     int replies = -1;
     pid_t pid = -1;

@@ -20,7 +20,7 @@ RunResult runOnce(Display& d, Launcher& launcher, const std::vector<std::string>
 {
     RunResult result;
     d.drain();
-    std::map<xcb_window_t, xcb_damage_damage_t> windows;  // the client's top-level windows
+    std::map<xcb_window_t, xcb_damage_damage_t> windows; // the client's top-level windows
     ClientWindows clients(d);
     double firstDraw = -1;
     double lastDraw = -1;
@@ -129,4 +129,3 @@ RunResult runOnce(Display& d, Launcher& launcher, const std::vector<std::string>
     result.maxrssMiB = double(exited.maxrssKb) / 1024.0;
     return result;
 }
-

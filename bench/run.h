@@ -8,14 +8,16 @@
 #include <string>
 #include <vector>
 
-struct Timing {
-    double windowTimeoutMs;  // exec until first drawing
-    double settleMs;         // no drawing for this long: the window is up
-    double settleLimitMs;    // close at the latest this long after first drawing
-    double exitTimeoutMs;    // close request until exit
+struct Timing
+{
+    double windowTimeoutMs; // exec until first drawing
+    double settleMs; // no drawing for this long: the window is up
+    double settleLimitMs; // close at the latest this long after first drawing
+    double exitTimeoutMs; // close request until exit
 };
 
-struct RunResult {
+struct RunResult
+{
     bool ok = false;
     std::string error;
     double firstDrawMs = 0;

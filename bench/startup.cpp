@@ -29,7 +29,8 @@
 
 namespace {
 
-struct Options {
+struct Options
+{
     std::string program, baseline, floor, sourceRoot, valgrind = "valgrind", workDir;
     int pairs = 30;
     int warmup = 3;
@@ -163,17 +164,17 @@ int timingMode(const Options& o, Display& d, Launcher& launcher, const std::vect
         std::printf("\nno ratios: a program never completed a run\n");
         return EXIT_FAILURE;
     }
-    auto ratio = [](const std::vector<double>& a, const std::vector<double>& b, double (*f)(const std::vector<double>&)) {
-        return f(a) / f(b);
-    };
+    auto ratio = [](const std::vector<double>& a, const std::vector<double>& b,
+                    double (*f)(const std::vector<double>&)) { return f(a) / f(b); };
     auto med = [](const std::vector<double>& v) { return median(v); };
     std::printf("\nratios program / baseline      median   min\n");
     std::printf("  first drawing               %6.3f %6.3f   (aim <= 1.10)\n",
-                ratio(program.firstDraw, baseline.firstDraw, med), ratio(program.firstDraw, baseline.firstDraw, minimum));
+                ratio(program.firstDraw, baseline.firstDraw, med),
+                ratio(program.firstDraw, baseline.firstDraw, minimum));
     std::printf("  close to exit               %6.3f %6.3f\n", ratio(program.closeToExit, baseline.closeToExit, med),
                 ratio(program.closeToExit, baseline.closeToExit, minimum));
-    std::printf("  peak memory                 %6.3f %6.3f   (aim <= 1.08)\n", ratio(program.maxrss, baseline.maxrss, med),
-                ratio(program.maxrss, baseline.maxrss, minimum));
+    std::printf("  peak memory                 %6.3f %6.3f   (aim <= 1.08)\n",
+                ratio(program.maxrss, baseline.maxrss, med), ratio(program.maxrss, baseline.maxrss, minimum));
     std::fflush(stdout);
     bool interactionFailed = false;
     if (o.clicks > 0) {
@@ -182,9 +183,10 @@ int timingMode(const Options& o, Display& d, Launcher& launcher, const std::vect
             std::printf("\ninput latency and idle cost: %s\n", r.error.c_str());
             interactionFailed = true;
         } else {
-            std::printf("\ninput latency, click on \"Berechnen\" (For) released until its result field is drawn, %zu clicks:\n"
-                        "  median %.2f ms   p90 %.2f ms   min %.2f ms\n",
-                        r.latencyMs.size(), median(r.latencyMs), percentile(r.latencyMs, 0.9), minimum(r.latencyMs));
+            std::printf(
+                "\ninput latency, click on \"Berechnen\" (For) released until its result field is drawn, %zu clicks:\n"
+                "  median %.2f ms   p90 %.2f ms   min %.2f ms\n",
+                r.latencyMs.size(), median(r.latencyMs), percentile(r.latencyMs, 0.9), minimum(r.latencyMs));
             std::printf("\nidle cost per minute (%.0f s each; wake-ups: voluntary context switches of all threads)\n",
                         o.idleSeconds);
             std::printf("  %-24s %10s %10s\n", "", "CPU ms", "wake-ups");
@@ -206,7 +208,8 @@ int callgrindMode(const Options& o, Display& d, Launcher& launcher, const std::v
     const std::string dir = keep ? o.workDir : makeTempDir("bench-callgrind");
     mkdir(dir.c_str(), 0700);
 
-    struct Entry {
+    struct Entry
+    {
         std::string label, path, out;
         Profile profile;
         bool ok = false;
@@ -223,8 +226,8 @@ int callgrindMode(const Options& o, Display& d, Launcher& launcher, const std::v
     for (const Entry& e : entries)
         runOnce(d, launcher, env, {e.path}, Timing{20000, 300, 3000, 10000});
     for (Entry& e : entries) {
-        const RunResult r = runOnce(d, launcher, env,
-                                    {o.valgrind, "-q", "--tool=callgrind", "--callgrind-out-file=" + e.out, e.path}, timing);
+        const RunResult r = runOnce(
+            d, launcher, env, {o.valgrind, "-q", "--tool=callgrind", "--callgrind-out-file=" + e.out, e.path}, timing);
         if (!r.ok) {
             std::printf("%-9s %s: %s\n", e.label.c_str(), baseName(e.path).c_str(), r.error.c_str());
             continue;
@@ -326,9 +329,10 @@ int callgrindMode(const Options& o, Display& d, Launcher& launcher, const std::v
                     "   (aim <= 1 %%)\n",
                     100.0 * double(own) / total);
     else
-        std::printf("own code: no source file names (build with debug info, e.g. RelWithDebInfo, and pass"
-                    " --source-root);\n  instructions in the executable itself (own code and what it inlines): %.2f %%\n",
-                    100.0 * double(inExecutable) / total);
+        std::printf(
+            "own code: no source file names (build with debug info, e.g. RelWithDebInfo, and pass"
+            " --source-root);\n  instructions in the executable itself (own code and what it inlines): %.2f %%\n",
+            100.0 * double(inExecutable) / total);
     if (keep)
         std::printf("profiles kept in %s (callgrind_annotate --inclusive=no FILE)\n", dir.c_str());
     else

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-struct Display {
+struct Display
+{
     pid_t xvfb = -1;
     pid_t wm = -1;
     std::string name;
@@ -35,7 +36,8 @@ struct Display {
 // Tells the watched client's top-level windows from the window manager's
 // and the benchmark's own: the first new top-level window of any other
 // client decides whose windows count.
-class ClientWindows {
+class ClientWindows
+{
 public:
     explicit ClientWindows(const Display& display)
         : d(display)

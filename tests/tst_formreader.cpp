@@ -107,8 +107,9 @@ void tst_FormReader::rejectsBrokenDefinitions_data()
     QTest::addColumn<QByteArray>("to");
     QTest::addColumn<QString>("error");
 
-    const QByteArray labelObject = "  object Lbl: TLabel\n    Left = 8\n    Top = 24\n    Caption = 'Summe:'\n"
-                                   "    FocusControl = Btn\n    Font.Height = -12\n    Font.Name = 'MS Sans Serif'\n  end\n";
+    const QByteArray labelObject =
+        "  object Lbl: TLabel\n    Left = 8\n    Top = 24\n    Caption = 'Summe:'\n"
+        "    FocusControl = Btn\n    Font.Height = -12\n    Font.Name = 'MS Sans Serif'\n  end\n";
 
     QTest::newRow("unknown class") << QByteArray("Lbl: TLabel") << QByteArray("Lbl: TLabe")
                                    << "fixture.dfm:9: unknown class 'TLabe'";
@@ -118,7 +119,8 @@ void tst_FormReader::rejectsBrokenDefinitions_data()
                                                << "fixture.dfm:22: 'AutoSize' is not a property of TBitBtn";
     QTest::newRow("unknown value") << QByteArray("bkRetry") << QByteArray("bkRetri")
                                    << "fixture.dfm:22: 'bkRetri' is not a value of 'Kind'";
-    QTest::newRow("string for a number") << QByteArray("Left = 8\n    Top = 24") << QByteArray("Left = '8'\n    Top = 24")
+    QTest::newRow("string for a number") << QByteArray("Left = 8\n    Top = 24")
+                                         << QByteArray("Left = '8'\n    Top = 24")
                                          << "fixture.dfm:10: 'Left' takes a number";
     QTest::newRow("number for a string") << QByteArray("Caption = 'Summe:'") << QByteArray("Caption = 5")
                                          << "fixture.dfm:12: 'Caption' takes a quoted string";
@@ -140,9 +142,10 @@ void tst_FormReader::rejectsBrokenDefinitions_data()
                                     << "fixture.dfm:17: a second control named 'Lbl'";
     QTest::newRow("property set twice") << QByteArray("    Top = 163") << QByteArray("    Top = 163\n    Top = 164")
                                         << "fixture.dfm:20: 'Top' is set twice";
-    QTest::newRow("control inside a label") << QByteArray("    Font.Name = 'MS Sans Serif'\n  end")
-                                            << QByteArray("    Font.Name = 'MS Sans Serif'\n    object Btn: TBitBtn\n    end\n  end")
-                                            << "fixture.dfm:16: a TLabel holds no controls";
+    QTest::newRow("control inside a label")
+        << QByteArray("    Font.Name = 'MS Sans Serif'\n  end")
+        << QByteArray("    Font.Name = 'MS Sans Serif'\n    object Btn: TBitBtn\n    end\n  end")
+        << "fixture.dfm:16: a TLabel holds no controls";
     QTest::newRow("wrong form class") << QByteArray("Fixture: TFixture") << QByteArray("Fixture: TForm2")
                                       << "fixture.dfm:1: the form is a TFixture, not a TForm2";
     QTest::newRow("missing end") << QByteArray("  end\nend\n") << QByteArray("  end\n")
@@ -155,7 +158,8 @@ void tst_FormReader::rejectsBrokenDefinitions_data()
                                     << "fixture.dfm:10: expected '='";
     QTest::newRow("missing value") << QByteArray("Left = 8\n    Top = 24") << QByteArray("Left =\n  end")
                                    << "fixture.dfm:11: expected a value";
-    QTest::newRow("number out of range") << QByteArray("Left = 8\n    Top = 24") << QByteArray("Left = 99999999999\n    Top = 24")
+    QTest::newRow("number out of range") << QByteArray("Left = 8\n    Top = 24")
+                                         << QByteArray("Left = 99999999999\n    Top = 24")
                                          << "fixture.dfm:10: number out of range";
     QTest::newRow("negative width") << QByteArray("Width = 105") << QByteArray("Width = -105")
                                     << "fixture.dfm:20: 'Width' must be at least 0";
@@ -163,8 +167,7 @@ void tst_FormReader::rejectsBrokenDefinitions_data()
                                      << "fixture.dfm:10: unexpected character ';'";
     QTest::newRow("not utf-8") << QByteArray("'Summe:'") << QByteArray("'Summe\xff:'")
                                << "fixture.dfm:12: not valid UTF-8";
-    QTest::newRow("empty") << QByteArray(fixture) << QByteArray()
-                           << "fixture.dfm:1: expected 'object'";
+    QTest::newRow("empty") << QByteArray(fixture) << QByteArray() << "fixture.dfm:1: expected 'object'";
 }
 
 void tst_FormReader::rejectsBrokenDefinitions()
@@ -248,11 +251,16 @@ void tst_FormReader::titleFromFileName_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("title");
-    QTest::newRow("program") << "pKavrilent1" << "pkavrilent1";
-    QTest::newRow("with a path") << "/usr/bin/pKavrilent1" << "pkavrilent1";
-    QTest::newRow("first letter kept") << "PKavrilent1" << "Pkavrilent1";
-    QTest::newRow("up to the first dot") << "pKavrilent1.Exe.old" << "pkavrilent1";
-    QTest::newRow("dot in the folder") << "./build.x/Prog" << "Prog";
+    QTest::newRow("program") << "pKavrilent1"
+                             << "pkavrilent1";
+    QTest::newRow("with a path") << "/usr/bin/pKavrilent1"
+                                 << "pkavrilent1";
+    QTest::newRow("first letter kept") << "PKavrilent1"
+                                       << "Pkavrilent1";
+    QTest::newRow("up to the first dot") << "pKavrilent1.Exe.old"
+                                         << "pkavrilent1";
+    QTest::newRow("dot in the folder") << "./build.x/Prog"
+                                       << "Prog";
 }
 
 void tst_FormReader::titleFromFileName()

@@ -30,7 +30,6 @@ TBitBtn* computeButton(TForm1& form, int loop)
     return std::array{form.BitBtnFor, form.BitBtnRepeat, form.BitBtnWhile}[size_t(loop)];
 }
 
-
 struct DialogSeen
 {
     QString title;
@@ -66,8 +65,8 @@ DialogSeen inspect(QDialog* d, QWidget* mainWindow)
     if (auto* icon = d->findChild<QLabel*>("MessageIcon")) {
         seen.iconShown = !icon->pixmap().isNull();
         auto* text = d->findChild<QLabel*>("MessageText");
-        seen.iconTopLeft = icon->geometry().right() < text->geometry().left()
-                           && icon->geometry().top() <= text->geometry().top();
+        seen.iconTopLeft =
+            icon->geometry().right() < text->geometry().left() && icon->geometry().top() <= text->geometry().top();
     }
     seen.modal = d->isModal() && d->windowModality() == Qt::ApplicationModal;
     seen.fixedSize = d->minimumSize() == d->maximumSize();
@@ -213,15 +212,18 @@ void tst_Handlers::informationText()
     const QRect column(0, 0, room.width(), 1 << 20);
     for (const QString& line : lines) {
         const int rows = metrics.boundingRect(column, flags, line.isEmpty() ? QStringLiteral(" ") : line).height()
-                         / metrics.lineSpacing();
+            / metrics.lineSpacing();
         QVERIFY2((rows > 1) == (metrics.horizontalAdvance(line) > halfScreen), qPrintable(line));
         for (const QString& word : line.split(' '))
             QVERIFY2(metrics.horizontalAdvance(word) <= room.width(), qPrintable(word));
     }
     const QRect needed = metrics.boundingRect(column, flags, shown);
     QVERIFY2(needed.width() <= room.width() && needed.height() <= room.height(),
-             qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(needed.width()).arg(needed.height())
-                            .arg(room.width()).arg(room.height())));
+             qPrintable(QStringLiteral("%1x%2 in %3x%4")
+                            .arg(needed.width())
+                            .arg(needed.height())
+                            .arg(room.width())
+                            .arg(room.height())));
 }
 
 void tst_Handlers::informationDialog()

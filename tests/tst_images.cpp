@@ -25,7 +25,8 @@ void tst_Images::builtinPixmaps_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("file");
-    QTest::newRow("program icon") << "MAINICON" << "MAINICON.png";
+    QTest::newRow("program icon") << "MAINICON"
+                                  << "MAINICON.png";
     for (const char* kind : {"cancel", "close", "help", "retry"})
         for (int size : {16, 24, 32}) {
             const QString name = QStringLiteral("glyph-%1-%2").arg(QLatin1String(kind)).arg(size);

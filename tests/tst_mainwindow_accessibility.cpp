@@ -26,15 +26,23 @@ void tst_MainWindowAccessibility::accessibility_data()
     QTest::addColumn<QString>("accessibleName");
     QTest::addColumn<QString>("description");
     const int edit = int(QAccessible::EditableText), button = int(QAccessible::Button);
-    const QString task = QString::fromUtf8("Problemstellung: Addiere die natürlichen Zahlen n = 1 bis 10 mittels Iteration. Vergleiche dabei die Implementierung als For-, Repeat- und While-Schleife.");
+    const QString task =
+        QString::fromUtf8("Problemstellung: Addiere die natürlichen Zahlen n = 1 bis 10 mittels Iteration. Vergleiche "
+                          "dabei die Implementierung als For-, Repeat- und While-Schleife.");
     // The window is described by the task, read when it becomes active.
     QTest::newRow("window") << "Form1" << int(QAccessible::Window) << "Kavrilent-Doverarar (V1.0)" << task;
-    QTest::newRow("heading") << "PnlUeberschrift" << int(QAccessible::Heading) << "Kavrilent-Doverarar (V1.0)" << "";
-    QTest::newRow("group") << "GrpBoxRepeat" << int(QAccessible::Form) << "Repeat-Schleife" << "";
-    QTest::newRow("description memo") << "MemFor1" << edit << "Beschreibung:" << "For-Schleife";
-    QTest::newRow("source memo") << "MemWhile2" << edit << "Quellcode:" << "While-Schleife";
-    QTest::newRow("result field") << "EdtRepeat" << edit << "Summe:" << "Repeat-Schleife";
-    QTest::newRow("compute button") << "BitBtnWhile" << button << "Berechnen" << "While-Schleife";
+    QTest::newRow("heading") << "PnlUeberschrift" << int(QAccessible::Heading) << "Kavrilent-Doverarar (V1.0)"
+                             << "";
+    QTest::newRow("group") << "GrpBoxRepeat" << int(QAccessible::Form) << "Repeat-Schleife"
+                           << "";
+    QTest::newRow("description memo") << "MemFor1" << edit << "Beschreibung:"
+                                      << "For-Schleife";
+    QTest::newRow("source memo") << "MemWhile2" << edit << "Quellcode:"
+                                 << "While-Schleife";
+    QTest::newRow("result field") << "EdtRepeat" << edit << "Summe:"
+                                  << "Repeat-Schleife";
+    QTest::newRow("compute button") << "BitBtnWhile" << button << "Berechnen"
+                                    << "While-Schleife";
     QTest::newRow("close button") << "BitBtnSchliessen" << button << QString::fromUtf8("Schließen") << "";
     QTest::newRow("problem statement") << "LblProblemstellung" << int(QAccessible::StaticText) << task << "";
 }

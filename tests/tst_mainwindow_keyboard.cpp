@@ -12,9 +12,8 @@
 namespace {
 
 const QStringList cycleOrder = {
-    "MemFor1", "MemFor2", "BitBtnFor", "EdtFor",
-    "MemRepeat1", "MemRepeat2", "BitBtnRepeat", "EdtRepeat",
-    "MemWhile1", "MemWhile2", "BitBtnWhile", "EdtWhile",
+    "MemFor1",         "MemFor2",           "BitBtnFor",        "EdtFor",    "MemRepeat1",  "MemRepeat2",
+    "BitBtnRepeat",    "EdtRepeat",         "MemWhile1",        "MemWhile2", "BitBtnWhile", "EdtWhile",
     "BitBtnAbbrechen", "BitBtnInformation", "BitBtnSchliessen",
 };
 
@@ -89,7 +88,8 @@ void tst_MainWindowKeyboard::copyFromTextFields()
     form->MemFor2->Widget()->setFocus();
     QTest::keyClick(form->MemFor2->Widget(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(form->MemFor2->Widget(), Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Summe := 0;\n\nfor i := 1 to 10 do\n  Summe := Summe + i;"));
+    QCOMPARE(QApplication::clipboard()->text(),
+             QStringLiteral("Summe := 0;\n\nfor i := 1 to 10 do\n  Summe := Summe + i;"));
 
     fillResults(*form);
     form->EdtRepeat->Widget()->setFocus();

@@ -52,8 +52,9 @@ void tst_MainWindowLayout::window()
     auto placed = [](int pos, int len, int areaPos, int areaLen) {
         return len <= areaLen ? std::abs(2 * (pos - areaPos) + len - areaLen) <= 2 : pos == areaPos;
     };
-    QVERIFY2(placed(w->x(), w->width(), area.x(), area.width()) && placed(w->y(), w->height(), area.y(), area.height()),
-             qPrintable(QStringLiteral("at %1,%2 on %3x%4").arg(w->x()).arg(w->y()).arg(area.width()).arg(area.height())));
+    QVERIFY2(
+        placed(w->x(), w->width(), area.x(), area.width()) && placed(w->y(), w->height(), area.y(), area.height()),
+        qPrintable(QStringLiteral("at %1,%2 on %3x%4").arg(w->x()).arg(w->y()).arg(area.width()).arg(area.height())));
     QCOMPARE(w->palette().color(w->backgroundRole()), QApplication::palette().color(QPalette::Window));
     QVERIFY(w->autoFillBackground());
     QCOMPARE(form->Font(), (TFont{"MS Sans Serif", 11, 0, TColor::clWindowText, DEFAULT_CHARSET}));
@@ -81,23 +82,31 @@ void tst_MainWindowLayout::controls_data()
                   const char* face, int pixels, bool bold, const char* settings) {
         QTest::newRow(name) << name << cls << parent << bounds << tab << text << face << pixels << bold << settings;
     };
-    const QString problem = QString::fromUtf8(
-        "Problemstellung: Addiere die natürlichen Zahlen n = 1 bis 10 mittels Iteration. "
-        "Vergleiche dabei die Implementierung als For-, Repeat- und While-Schleife.");
+    const QString problem =
+        QString::fromUtf8("Problemstellung: Addiere die natürlichen Zahlen n = 1 bis 10 mittels Iteration. "
+                          "Vergleiche dabei die Implementierung als For-, Repeat- und While-Schleife.");
     row("LblProblemstellung", "TLabel", "Form1", {8, 84, 793, 13}, -1, problem, "MS Sans Serif", 11, false, "fixed");
-    row("BitBtnAbbrechen", "TBitBtn", "Form1", {384, 524, 105, 28}, 4, "&Abbrechen", "MS Sans Serif", 11, false, "bkCancel");
-    row("BitBtnInformation", "TBitBtn", "Form1", {506, 524, 105, 28}, 5, "&Information", "MS Sans Serif", 11, false, "bkHelp");
-    row("PnlUeberschrift", "TPanel", "Form1", {8, 8, 734, 49}, 0, "Kavrilent-Doverarar (V1.0)", "Arial", 21, true, "navy");
+    row("BitBtnAbbrechen", "TBitBtn", "Form1", {384, 524, 105, 28}, 4, "&Abbrechen", "MS Sans Serif", 11, false,
+        "bkCancel");
+    row("BitBtnInformation", "TBitBtn", "Form1", {506, 524, 105, 28}, 5, "&Information", "MS Sans Serif", 11, false,
+        "bkHelp");
+    row("PnlUeberschrift", "TPanel", "Form1", {8, 8, 734, 49}, 0, "Kavrilent-Doverarar (V1.0)", "Arial", 21, true,
+        "navy");
     row("GrpBoxFor", "TGroupBox", "Form1", {8, 128, 358, 201}, 1, "For-Schleife", "MS Sans Serif", 12, true, "");
-    row("GrpBoxRepeat", "TGroupBox", "Form1", {384, 128, 358, 201}, 2, "Repeat-Schleife", "MS Sans Serif", 12, true, "");
+    row("GrpBoxRepeat", "TGroupBox", "Form1", {384, 128, 358, 201}, 2, "Repeat-Schleife", "MS Sans Serif", 12, true,
+        "");
     row("GrpBoxWhile", "TGroupBox", "Form1", {8, 352, 358, 201}, 3, "While-Schleife", "MS Sans Serif", 12, true, "");
-    row("BitBtnSchliessen", "TBitBtn", "Form1", {628, 524, 105, 28}, 6, QString::fromUtf8("&Schließen"), "MS Sans Serif", 11, false, "bkClose");
+    row("BitBtnSchliessen", "TBitBtn", "Form1", {628, 524, 105, 28}, 6, QString::fromUtf8("&Schließen"),
+        "MS Sans Serif", 11, false, "bkClose");
     for (const char* loop : {"For", "Repeat", "While"}) {
         const QString group = QStringLiteral("GrpBox%1").arg(QLatin1String(loop));
-        auto name = [loop](const char* role) { return QStringLiteral("%1%2").arg(QLatin1String(role), QLatin1String(loop)); };
-        auto add = [&](const QString& n, const char* cls, QRect bounds, int tab, const QString& text,
-                       const char* face, int pixels, bool bold, const char* settings) {
-            QTest::newRow(qPrintable(n)) << n << cls << group << bounds << tab << text << face << pixels << bold << settings;
+        auto name = [loop](const char* role) {
+            return QStringLiteral("%1%2").arg(QLatin1String(role), QLatin1String(loop));
+        };
+        auto add = [&](const QString& n, const char* cls, QRect bounds, int tab, const QString& text, const char* face,
+                       int pixels, bool bold, const char* settings) {
+            QTest::newRow(qPrintable(n)) << n << cls << group << bounds << tab << text << face << pixels << bold
+                                         << settings;
         };
         add(name("Lbl") + "1", "TLabel", {8, 24, -1, -1}, -1, "Beschreibung:", "MS Sans Serif", 12, false, "");
         add(name("Lbl") + "2", "TLabel", {184, 24, -1, -1}, -1, "Quellcode:", "MS Sans Serif", 12, false, "");
@@ -127,8 +136,8 @@ void tst_MainWindowLayout::controls()
     QVERIFY2(c, qPrintable(name));
     QWidget* w = c->Widget();
 
-    const std::map<QString, QString> classes = {{"TLabel", "QLabel"}, {"TBitBtn", "QPushButton"},
-                                                {"TPanel", "QLabel"}, {"TGroupBox", "QGroupBox"},
+    const std::map<QString, QString> classes = {{"TLabel", "QLabel"},        {"TBitBtn", "QPushButton"},
+                                                {"TPanel", "QLabel"},        {"TGroupBox", "QGroupBox"},
                                                 {"TMemo", "QPlainTextEdit"}, {"TEdit", "QLineEdit"}};
     QVERIFY(w->inherits(qPrintable(classes.at(className))));
     QCOMPARE(QString::fromStdString(c->Parent()->Name()), parent);
@@ -176,7 +185,8 @@ void tst_MainWindowLayout::controls()
                  int(std::map<QString, TBitBtnKind>{{"bkRetry", TBitBtnKind::bkRetry},
                                                     {"bkCancel", TBitBtnKind::bkCancel},
                                                     {"bkHelp", TBitBtnKind::bkHelp},
-                                                    {"bkClose", TBitBtnKind::bkClose}}.at(settings)));
+                                                    {"bkClose", TBitBtnKind::bkClose}}
+                         .at(settings)));
     if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
         QVERIFY(memo->isReadOnly());
         QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
@@ -184,8 +194,7 @@ void tst_MainWindowLayout::controls()
         QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         QVERIFY(memo->frameShape() != QFrame::NoFrame);
         // Every line is visible without scrolling.
-        QVERIFY(memo->document()->size().height() * QFontMetrics(font).lineSpacing()
-                <= memo->viewport()->height());
+        QVERIFY(memo->document()->size().height() * QFontMetrics(font).lineSpacing() <= memo->viewport()->height());
     }
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         QVERIFY(edit->isReadOnly());
@@ -239,15 +248,41 @@ void tst_MainWindowLayout::publishedMembers()
         QString className;
     };
     // Name and member from one token, so that this table cannot mix them up.
-#define MEMBER(n) \
-    Member{QStringLiteral(#n), form->n, QString::fromLatin1(std::remove_pointer_t<decltype(form->n)>::ClassName)}
+#define MEMBER(n)                                                                                                      \
+    Member                                                                                                             \
+    {                                                                                                                  \
+        QStringLiteral(#n), form->n, QString::fromLatin1(std::remove_pointer_t<decltype(form->n)>::ClassName)          \
+    }
     const Member members[] = {
-        MEMBER(PnlUeberschrift), MEMBER(GrpBoxFor), MEMBER(MemFor1), MEMBER(MemFor2), MEMBER(BitBtnFor),
-        MEMBER(LblFor3), MEMBER(EdtFor), MEMBER(LblFor1), MEMBER(LblFor2), MEMBER(GrpBoxRepeat),
-        MEMBER(LblRepeat1), MEMBER(MemRepeat1), MEMBER(MemRepeat2), MEMBER(LblRepeat2), MEMBER(BitBtnRepeat),
-        MEMBER(LblRepeat3), MEMBER(EdtRepeat), MEMBER(GrpBoxWhile), MEMBER(LblWhile1), MEMBER(LblWhile2),
-        MEMBER(LblWhile3), MEMBER(MemWhile1), MEMBER(MemWhile2), MEMBER(BitBtnWhile), MEMBER(EdtWhile),
-        MEMBER(BitBtnInformation), MEMBER(BitBtnSchliessen), MEMBER(BitBtnAbbrechen), MEMBER(LblProblemstellung),
+        MEMBER(PnlUeberschrift),
+        MEMBER(GrpBoxFor),
+        MEMBER(MemFor1),
+        MEMBER(MemFor2),
+        MEMBER(BitBtnFor),
+        MEMBER(LblFor3),
+        MEMBER(EdtFor),
+        MEMBER(LblFor1),
+        MEMBER(LblFor2),
+        MEMBER(GrpBoxRepeat),
+        MEMBER(LblRepeat1),
+        MEMBER(MemRepeat1),
+        MEMBER(MemRepeat2),
+        MEMBER(LblRepeat2),
+        MEMBER(BitBtnRepeat),
+        MEMBER(LblRepeat3),
+        MEMBER(EdtRepeat),
+        MEMBER(GrpBoxWhile),
+        MEMBER(LblWhile1),
+        MEMBER(LblWhile2),
+        MEMBER(LblWhile3),
+        MEMBER(MemWhile1),
+        MEMBER(MemWhile2),
+        MEMBER(BitBtnWhile),
+        MEMBER(EdtWhile),
+        MEMBER(BitBtnInformation),
+        MEMBER(BitBtnSchliessen),
+        MEMBER(BitBtnAbbrechen),
+        MEMBER(LblProblemstellung),
     };
 #undef MEMBER
     QStringList memberNames;
@@ -275,15 +310,16 @@ void tst_MainWindowLayout::creationOrder()
             names << QString::fromStdString(c->Name());
         return names;
     };
-    QCOMPARE(children(form.get()), QStringList({"LblProblemstellung", "BitBtnAbbrechen", "BitBtnInformation",
-                                                "PnlUeberschrift", "GrpBoxFor", "GrpBoxRepeat", "GrpBoxWhile",
-                                                "BitBtnSchliessen"}));
-    QCOMPARE(children(form->GrpBoxFor), QStringList({"LblFor3", "LblFor1", "LblFor2", "MemFor1", "MemFor2",
-                                                     "BitBtnFor", "EdtFor"}));
-    QCOMPARE(children(form->GrpBoxRepeat), QStringList({"LblRepeat1", "LblRepeat2", "LblRepeat3", "MemRepeat1",
-                                                        "MemRepeat2", "BitBtnRepeat", "EdtRepeat"}));
-    QCOMPARE(children(form->GrpBoxWhile), QStringList({"LblWhile1", "LblWhile2", "LblWhile3", "MemWhile1",
-                                                       "MemWhile2", "BitBtnWhile", "EdtWhile"}));
+    QCOMPARE(children(form.get()),
+             QStringList({"LblProblemstellung", "BitBtnAbbrechen", "BitBtnInformation", "PnlUeberschrift", "GrpBoxFor",
+                          "GrpBoxRepeat", "GrpBoxWhile", "BitBtnSchliessen"}));
+    QCOMPARE(children(form->GrpBoxFor),
+             QStringList({"LblFor3", "LblFor1", "LblFor2", "MemFor1", "MemFor2", "BitBtnFor", "EdtFor"}));
+    QCOMPARE(children(form->GrpBoxRepeat),
+             QStringList(
+                 {"LblRepeat1", "LblRepeat2", "LblRepeat3", "MemRepeat1", "MemRepeat2", "BitBtnRepeat", "EdtRepeat"}));
+    QCOMPARE(children(form->GrpBoxWhile),
+             QStringList({"LblWhile1", "LblWhile2", "LblWhile3", "MemWhile1", "MemWhile2", "BitBtnWhile", "EdtWhile"}));
 }
 
 void tst_MainWindowLayout::memoLines_data()
@@ -291,21 +327,30 @@ void tst_MainWindowLayout::memoLines_data()
     QTest::addColumn<QString>("memo");
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("MemFor1") << "MemFor1"
-                             << QStringList{"Initialisiere Summe", "", QString::fromUtf8("Zähle i von 1 bis 10 "), "  bilde Summe"};
+                             << QStringList{"Initialisiere Summe", "", QString::fromUtf8("Zähle i von 1 bis 10 "),
+                                            "  bilde Summe"};
     QTest::newRow("MemFor2") << "MemFor2"
                              << QStringList{"Summe := 0;", "", "for i := 1 to 10 do", "  Summe := Summe + i;"};
-    QTest::newRow("MemRepeat1") << "MemRepeat1"
-                                << QStringList{"Initialisiere Summe", "Initialisiere i", "", "Wiederhole",
-                                               QString::fromUtf8("  erhöhe i um 1 "), "  bilde Summe", "bis i gleich 10 ist"};
+    QTest::newRow("MemRepeat1") << "MemRepeat1" << QStringList{"Initialisiere Summe",
+                                                               "Initialisiere i",
+                                                               "",
+                                                               "Wiederhole",
+                                                               QString::fromUtf8("  erhöhe i um 1 "),
+                                                               "  bilde Summe",
+                                                               "bis i gleich 10 ist"};
     QTest::newRow("MemRepeat2") << "MemRepeat2"
-                                << QStringList{"Summe := 0;", "i := 0;", "", "repeat", "  Inc(i);",
+                                << QStringList{"Summe := 0;",           "i := 0;",      "", "repeat", "  Inc(i);",
                                                "  Summe := Summe + i;", "until i = 10;"};
-    QTest::newRow("MemWhile1") << "MemWhile1"
-                               << QStringList{"Initialisiere Summe", "Initialisiere i", "", "Solange i nicht 10 ist",
-                                              QString::fromUtf8("  erhöhe i um 1"), "  bilde Summe"};
+    QTest::newRow("MemWhile1") << "MemWhile1" << QStringList{"Initialisiere Summe",
+                                                             "Initialisiere i",
+                                                             "",
+                                                             "Solange i nicht 10 ist",
+                                                             QString::fromUtf8("  erhöhe i um 1"),
+                                                             "  bilde Summe"};
     QTest::newRow("MemWhile2") << "MemWhile2"
-                               << QStringList{"Summe := 0;", "i := 0;", "", "while i <> 10 do begin", "  Inc(i);",
-                                              "  Summe := Summe + i;", "end;"};
+                               << QStringList{
+                                      "Summe := 0;",           "i := 0;", "", "while i <> 10 do begin", "  Inc(i);",
+                                      "  Summe := Summe + i;", "end;"};
 }
 
 void tst_MainWindowLayout::memoLines()

@@ -94,7 +94,8 @@ void tst_MainWindowLook::groupFrames()
     const int titleEnd = int(std::ceil((8 + vcl::textWidth(box->font(), box->title())) * dpr)) + 2 * slack;
     while (top < h / 2 && !row(top, titleEnd, right - 2 * slack))
         ++top;
-    const QString seen = QStringLiteral("frame %1..%2 x %3..%4 in %5x%6").arg(left).arg(right).arg(top).arg(bottom).arg(w).arg(h);
+    const QString seen =
+        QStringLiteral("frame %1..%2 x %3..%4 in %5x%6").arg(left).arg(right).arg(top).arg(bottom).arg(w).arg(h);
     QVERIFY2(left <= slack && right >= w - 1 - slack && bottom >= h - 1 - slack, qPrintable(seen));
     const int firstInside = int(std::floor(control(*form, "Lbl" + name.mid(6) + "1")->Widget()->y() * dpr));
     QVERIFY2(top > 0 && top < firstInside, qPrintable(seen));
@@ -130,11 +131,11 @@ void tst_MainWindowLook::readableOnAnyPalette()
         QWidget* w = static_cast<TControl*>(c)->Widget();
         const QPalette pal = w->palette();
         const QColor fg = pal.color(w->foregroundRole());
-        const QColor bg = qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QLineEdit*>(w)
-                              ? pal.color(QPalette::Base)
-                              : pal.color(QPalette::Window);
-        QVERIFY2(vcl::contrastRatio(fg, bg) >= 4.5,
-                 qPrintable(QStringLiteral("%1: %2 on %3").arg(QString::fromStdString(c->Name()), fg.name(), bg.name())));
+        const QColor bg = qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QLineEdit*>(w) ? pal.color(QPalette::Base)
+                                                                                          : pal.color(QPalette::Window);
+        QVERIFY2(
+            vcl::contrastRatio(fg, bg) >= 4.5,
+            qPrintable(QStringLiteral("%1: %2 on %3").arg(QString::fromStdString(c->Name()), fg.name(), bg.name())));
     }
     // Description memos keep the window's face colour, source memos the field colour.
     QCOMPARE(form->MemFor1->Widget()->palette().color(QPalette::Base), window);

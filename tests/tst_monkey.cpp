@@ -24,9 +24,8 @@
 namespace {
 
 const QStringList cycleOrder = {
-    "MemFor1", "MemFor2", "BitBtnFor", "EdtFor",
-    "MemRepeat1", "MemRepeat2", "BitBtnRepeat", "EdtRepeat",
-    "MemWhile1", "MemWhile2", "BitBtnWhile", "EdtWhile",
+    "MemFor1",         "MemFor2",           "BitBtnFor",        "EdtFor",    "MemRepeat1",  "MemRepeat2",
+    "BitBtnRepeat",    "EdtRepeat",         "MemWhile1",        "MemWhile2", "BitBtnWhile", "EdtWhile",
     "BitBtnAbbrechen", "BitBtnInformation", "BitBtnSchliessen",
 };
 
@@ -86,7 +85,6 @@ QList<quint32> envSeeds()
     return seeds.isEmpty() ? QList<quint32>{1, 2, 3} : seeds;
 }
 
-
 // What a control shows, whichever widget shows it.
 QString shownText(QWidget* w)
 {
@@ -118,8 +116,8 @@ public:
             auto* control = dynamic_cast<TControl*>(c);
             if (!control || qobject_cast<QLineEdit*>(control->Widget()))
                 continue;
-            m_texts.push_back({QString::fromStdString(control->Name()), control, control->Text(),
-                               shownText(control->Widget())});
+            m_texts.push_back(
+                {QString::fromStdString(control->Name()), control, control->Text(), shownText(control->Widget())});
         }
         m_title = form.Widget()->windowTitle();
     }
@@ -259,12 +257,8 @@ private:
                 QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, at);
                 break;
             }
-            case 2:
-                sendRandomKey(handle, QStringLiteral("dialog "), false);
-                break;
-            default:
-                sendRandomKey(m_window, QStringLiteral("blocked "), true);
-                break;
+            case 2: sendRandomKey(handle, QStringLiteral("dialog "), false); break;
+            default: sendRandomKey(m_window, QStringLiteral("blocked "), true); break;
             }
             QCoreApplication::processEvents();
             if (dialog->isVisible() && results() != before)
@@ -348,7 +342,8 @@ private:
                 return QStringLiteral("a result field holds '%1'").arg(r);
         for (const Text& t : m_texts) {
             if (t.control->Text() != t.caption)
-                return QStringLiteral("%1's caption changed to '%2'").arg(t.name, QString::fromStdString(t.control->Text()));
+                return QStringLiteral("%1's caption changed to '%2'")
+                    .arg(t.name, QString::fromStdString(t.control->Text()));
             if (shownText(t.control->Widget()) != t.shown)
                 return QStringLiteral("%1 shows '%2'").arg(t.name, shownText(t.control->Widget()));
         }
@@ -360,7 +355,10 @@ private:
     QString report(const QString& fault) const
     {
         QString text = QStringLiteral("seed %1, after event %2 of %3: %4\nlast events:\n")
-                           .arg(m_seed).arg(m_done).arg(m_budget).arg(fault);
+                           .arg(m_seed)
+                           .arg(m_done)
+                           .arg(m_budget)
+                           .arg(fault);
         for (const QString& e : m_log)
             text += QStringLiteral("  ") + e + QLatin1Char('\n');
         text += QStringLiteral("again: MONKEY_SEEDS=%1 MONKEY_EVENTS=%2").arg(m_seed).arg(m_done);

@@ -76,26 +76,25 @@ void tst_SessionBus::machineId()
 
 void tst_SessionBus::address_data()
 {
-    QTest::addColumn<QByteArray>("preset");    // DBUS_SESSION_BUS_ADDRESS before, empty: unset
+    QTest::addColumn<QByteArray>("preset"); // DBUS_SESSION_BUS_ADDRESS before, empty: unset
     QTest::addColumn<QByteArray>("display");
-    QTest::addColumn<QString>("userBus");      // socket, file or none at XDG_RUNTIME_DIR/bus
-    QTest::addColumn<bool>("autolaunched");    // dbus-launch's file for display 7
-    QTest::addColumn<QByteArray>("expected");  // empty: left unset
+    QTest::addColumn<QString>("userBus"); // socket, file or none at XDG_RUNTIME_DIR/bus
+    QTest::addColumn<bool>("autolaunched"); // dbus-launch's file for display 7
+    QTest::addColumn<QByteArray>("expected"); // empty: left unset
 
     const QByteArray found = "unix:path=/tmp/dbus-test,guid=0123";
     QTest::newRow("address set") << QByteArray("unix:path=/run/bus") << QByteArray(":7") << "none" << true
                                  << QByteArray("unix:path=/run/bus");
     QTest::newRow("user bus") << QByteArray() << QByteArray(":7") << "socket" << true << QByteArray();
-    QTest::newRow("user bus path not a socket") << QByteArray() << QByteArray(":5") << "file" << false
-                                                << QByteArray("disabled:");
+    QTest::newRow("user bus path not a socket")
+        << QByteArray() << QByteArray(":5") << "file" << false << QByteArray("disabled:");
     QTest::newRow("autolaunched for the display") << QByteArray() << QByteArray(":7") << "none" << true << found;
     QTest::newRow("autolaunched, screen named") << QByteArray() << QByteArray(":7.0") << "none" << true << found;
     QTest::newRow("autolaunched for another display")
         << QByteArray() << QByteArray(":70") << "none" << true << QByteArray("disabled:");
     QTest::newRow("remote display") << QByteArray() << QByteArray("localhost:7.0") << "none" << true
                                     << QByteArray("disabled:");
-    QTest::newRow("no bus anywhere") << QByteArray() << QByteArray(":7") << "none" << false
-                                     << QByteArray("disabled:");
+    QTest::newRow("no bus anywhere") << QByteArray() << QByteArray(":7") << "none" << false << QByteArray("disabled:");
 }
 
 void tst_SessionBus::address()
@@ -127,7 +126,8 @@ void tst_SessionBus::address()
         if (id.isEmpty())
             QSKIP("no machine id: dbus-launch names its file after it");
         QVERIFY(QDir(home.path()).mkpath(QStringLiteral(".dbus/session-bus")));
-        QFile file(home.filePath(QStringLiteral(".dbus/session-bus/") + QString::fromLatin1(id) + QStringLiteral("-7")));
+        QFile file(
+            home.filePath(QStringLiteral(".dbus/session-bus/") + QString::fromLatin1(id) + QStringLiteral("-7")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(autolaunchFile);
     }

@@ -70,8 +70,8 @@ void tst_TextExtent::initTestCase()
 {
     auto form = showMainWindow();
     qInfo("screen %.0f dpi, device pixel ratio %.2f; window %dx%d; problem statement in %s",
-          QGuiApplication::primaryScreen()->logicalDotsPerInchY(), qGuiApp->devicePixelRatio(),
-          form->ClientWidth(), form->ClientHeight(), qPrintable(describe(form->LblProblemstellung->Widget()->font())));
+          QGuiApplication::primaryScreen()->logicalDotsPerInchY(), qGuiApp->devicePixelRatio(), form->ClientWidth(),
+          form->ClientHeight(), qPrintable(describe(form->LblProblemstellung->Widget()->font())));
 }
 
 void tst_TextExtent::labels_data()
@@ -106,8 +106,9 @@ void tst_TextExtent::labels()
     QVERIFY(w->x() + width <= w->parentWidget()->width());
     if (!neighbour.isEmpty()) {
         QWidget* next = control(*form, neighbour)->Widget();
-        QVERIFY2(w->x() + width < next->x(), qPrintable(QStringLiteral("ends at %1, %2 starts at %3")
-                                                             .arg(w->x() + width).arg(neighbour).arg(next->x())));
+        QVERIFY2(w->x() + width < next->x(),
+                 qPrintable(
+                     QStringLiteral("ends at %1, %2 starts at %3").arg(w->x() + width).arg(neighbour).arg(next->x())));
     }
 
     // Fitting keeps the heights that the scaling rule gave; the designed
@@ -165,7 +166,11 @@ void tst_TextExtent::captions()
     for (const auto& [text, beside] : texts)
         QVERIFY2(vcl::textWidth(font, text) + beside <= room,
                  qPrintable(QStringLiteral("'%1': %2 + %3 px in %4, room %5")
-                                .arg(text).arg(vcl::textWidth(font, text)).arg(beside).arg(describe(font)).arg(room)));
+                                .arg(text)
+                                .arg(vcl::textWidth(font, text))
+                                .arg(beside)
+                                .arg(describe(font))
+                                .arg(room)));
 }
 
 void tst_TextExtent::places_data()
@@ -196,7 +201,8 @@ void tst_TextExtent::places()
     QVERIFY(near(form->ClientHeight(), 563, r));
     QCOMPARE(form->Widget()->size(), QSize(form->ClientWidth(), form->ClientHeight()));
     const QRect g = control(*form, name)->Widget()->geometry();
-    const QString seen = QStringLiteral("%1,%2 %3x%4 at ratio %5").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()).arg(r);
+    const QString seen =
+        QStringLiteral("%1,%2 %3x%4 at ratio %5").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()).arg(r);
     QVERIFY2(near(g.x(), designed.x(), r) && near(g.y(), designed.y(), r), qPrintable(seen));
     if (designed.width() >= 0)
         QVERIFY2(near(g.width(), designed.width(), r), qPrintable(seen));
@@ -228,7 +234,10 @@ void tst_TextExtent::designedLine()
     const double perUnit = double(font.pixelSize()) / raw.unitsPerEm();
     const int line = int(std::ceil(field(4) * perUnit) + std::ceil(-field(6) * perUnit));
     const QString seen = QStringLiteral("%1: a %2-pixel line; window %3x%4")
-                             .arg(describe(font)).arg(line).arg(form->ClientWidth()).arg(form->ClientHeight());
+                             .arg(describe(font))
+                             .arg(line)
+                             .arg(form->ClientWidth())
+                             .arg(form->ClientHeight());
     QVERIFY2(form->ClientWidth() == int(std::lround(751.0 * line / 13)), qPrintable(seen));
     QVERIFY2(form->ClientHeight() == int(std::lround(563.0 * line / 13)), qPrintable(seen));
 }
@@ -238,8 +247,8 @@ void tst_TextExtent::designedLine()
 // extents. Found as the program finds it, like any installed data file.
 void tst_TextExtent::bitmapFace()
 {
-    const QString file = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                                                QStringLiteral("wine/fonts/ms_sans_serif.ttf"));
+    const QString file =
+        QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("wine/fonts/ms_sans_serif.ttf"));
     if (file.isEmpty())
         QSKIP("no bitmap MS Sans Serif here (fonts-wine): the window is drawn in the stand-in faces");
     if (!qFuzzyCompare(qGuiApp->devicePixelRatio(), 1.0) || QGuiApplication::primaryScreen()->depth() == 16)

@@ -45,9 +45,9 @@ int main(int argc, char* argv[])
             out += (b % 24 ? "" : "\n") + QByteArray::number(bits[b]) + ',';
         out += "\n};\n";
         table += "    {\"" + arg.left(eq) + "\", " + QByteArray::number(image.width()) + ", "
-                 + QByteArray::number(image.height()) + ", " + QByteArray::number(image.bytesPerLine()) + ", "
-                 + QByteArray::number(int(image.format())) + ", " + id + ", "
-                 + QByteArray::number(QFileInfo(file).size()) + "},\n";
+            + QByteArray::number(image.height()) + ", " + QByteArray::number(image.bytesPerLine()) + ", "
+            + QByteArray::number(int(image.format())) + ", " + id + ", " + QByteArray::number(QFileInfo(file).size())
+            + "},\n";
     }
     out += table + "};\nconst int rawImageCount = " + QByteArray::number(argc - 2) + ";\n\n} // namespace vcl\n";
     QSaveFile save(QString::fromLocal8Bit(argv[1]));

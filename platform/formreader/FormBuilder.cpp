@@ -44,14 +44,10 @@ TControl* create(TComponent* owner)
 }
 
 const ClassInfo classes[] = {
-    {"TControl", nullptr, nullptr, false},
-    {"TForm", "TControl", nullptr, true},
-    {"TPanel", "TControl", create<TPanel>, true},
-    {"TGroupBox", "TControl", create<TGroupBox>, true},
-    {"TLabel", "TControl", create<TLabel>, false},
-    {"TMemo", "TControl", create<TMemo>, false},
-    {"TEdit", "TControl", create<TEdit>, false},
-    {"TBitBtn", "TControl", create<TBitBtn>, false},
+    {"TControl", nullptr, nullptr, false},         {"TForm", "TControl", nullptr, true},
+    {"TPanel", "TControl", create<TPanel>, true},  {"TGroupBox", "TControl", create<TGroupBox>, true},
+    {"TLabel", "TControl", create<TLabel>, false}, {"TMemo", "TControl", create<TMemo>, false},
+    {"TEdit", "TControl", create<TEdit>, false},   {"TBitBtn", "TControl", create<TBitBtn>, false},
 };
 
 const ClassInfo* findClass(const String& name)
@@ -96,10 +92,7 @@ struct Build
     std::set<String> boundMethods;
     std::optional<TFont> font;
 
-    int scaled(long long value) const
-    {
-        return int(std::lround(double(value) * multiplier / divisor));
-    }
+    int scaled(long long value) const { return int(std::lround(double(value) * multiplier / divisor)); }
 };
 
 long long integer(const FormProperty& p, long long min = std::numeric_limits<int>::min())
@@ -139,10 +132,11 @@ bool boolean(const FormProperty& p)
 
 TColor color(const FormProperty& p)
 {
-    return identifier<TColor>(p, {{"clBtnFace", TColor::clBtnFace},
-                                  {"clWindow", TColor::clWindow},
-                                  {"clWindowText", TColor::clWindowText},
-                                  {"clNavy", TColor::clNavy}});
+    return identifier<TColor>(p,
+                              {{"clBtnFace", TColor::clBtnFace},
+                               {"clWindow", TColor::clWindow},
+                               {"clWindowText", TColor::clWindowText},
+                               {"clNavy", TColor::clNavy}});
 }
 
 TFontStyles fontStyles(const FormProperty& p)
@@ -153,7 +147,8 @@ TFontStyles fontStyles(const FormProperty& p)
     for (const String& item : p.value.items) {
         FormProperty one{p.name, {FormValue::Kind::Identifier, 0, item, {}}, p.line};
         styles |= identifier<TFontStyles>(
-            one, {{"fsBold", fsBold}, {"fsItalic", fsItalic}, {"fsUnderline", fsUnderline}, {"fsStrikeOut", fsStrikeOut}});
+            one,
+            {{"fsBold", fsBold}, {"fsItalic", fsItalic}, {"fsUnderline", fsUnderline}, {"fsStrikeOut", fsStrikeOut}});
     }
     return styles;
 }
@@ -186,18 +181,22 @@ const PropertyInfo properties[] = {
     {"TControl", "Width", [](TControl& c, const FormProperty& p, Build& b) { c.SetWidth(b.scaled(integer(p, 0))); }},
     {"TControl", "Height", [](TControl& c, const FormProperty& p, Build& b) { c.SetHeight(b.scaled(integer(p, 0))); }},
     {"TControl", "TabOrder", [](TControl& c, const FormProperty& p, Build&) { c.SetTabOrder(int(integer(p, 0))); }},
-    {"TControl", "HelpContext", [](TControl& c, const FormProperty& p, Build&) { c.SetHelpContext(int(integer(p, 0))); }},
+    {"TControl", "HelpContext",
+     [](TControl& c, const FormProperty& p, Build&) { c.SetHelpContext(int(integer(p, 0))); }},
     {"TControl", "Color", [](TControl& c, const FormProperty& p, Build&) { c.SetColor(color(p)); }},
     {"TControl", "ParentFont", [](TControl& c, const FormProperty& p, Build&) { c.SetParentFont(boolean(p)); }},
-    {"TControl", "Font.Charset", [](TControl& c, const FormProperty& p, Build& b) {
+    {"TControl", "Font.Charset",
+     [](TControl& c, const FormProperty& p, Build& b) {
          const int charset = identifier<int>(p, {{"DEFAULT_CHARSET", DEFAULT_CHARSET}});
          setFont(c, b, [&](TFont& f) { f.Charset = charset; });
      }},
-    {"TControl", "Font.Color", [](TControl& c, const FormProperty& p, Build& b) {
+    {"TControl", "Font.Color",
+     [](TControl& c, const FormProperty& p, Build& b) {
          const TColor value = color(p);
          setFont(c, b, [&](TFont& f) { f.Color = value; });
      }},
-    {"TControl", "Font.Height", [](TControl& c, const FormProperty& p, Build& b) {
+    {"TControl", "Font.Height",
+     [](TControl& c, const FormProperty& p, Build& b) {
          // A negative height is the height of the letters, without leading.
          const long long height = integer(p);
          if (height >= 0)
@@ -205,24 +204,30 @@ const PropertyInfo properties[] = {
          const int pixels = b.root ? int(std::lround(double(-height) * b.ppiRatio)) : b.scaled(-height);
          setFont(c, b, [&](TFont& f) { f.PixelHeight = pixels; });
      }},
-    {"TControl", "Font.Name", [](TControl& c, const FormProperty& p, Build& b) {
+    {"TControl", "Font.Name",
+     [](TControl& c, const FormProperty& p, Build& b) {
          const String& name = text(p);
          if (name.empty())
              throw Fault{p.line, "'Font.Name' must not be empty"};
          setFont(c, b, [&](TFont& f) { f.Name = name; });
      }},
-    {"TControl", "Font.Style", [](TControl& c, const FormProperty& p, Build& b) {
+    {"TControl", "Font.Style",
+     [](TControl& c, const FormProperty& p, Build& b) {
          const TFontStyles styles = fontStyles(p);
          setFont(c, b, [&](TFont& f) { f.Style = styles; });
      }},
     {"TForm", "Caption", [](TControl& c, const FormProperty& p, Build&) { c.SetText(text(p)); }},
-    {"TForm", "ClientWidth", [](TControl& c, const FormProperty& p, Build& b) { as<TForm>(c).SetClientWidth(b.scaled(integer(p, 1))); }},
-    {"TForm", "ClientHeight", [](TControl& c, const FormProperty& p, Build& b) { as<TForm>(c).SetClientHeight(b.scaled(integer(p, 1))); }},
-    {"TForm", "BorderStyle", [](TControl& c, const FormProperty& p, Build&) {
+    {"TForm", "ClientWidth",
+     [](TControl& c, const FormProperty& p, Build& b) { as<TForm>(c).SetClientWidth(b.scaled(integer(p, 1))); }},
+    {"TForm", "ClientHeight",
+     [](TControl& c, const FormProperty& p, Build& b) { as<TForm>(c).SetClientHeight(b.scaled(integer(p, 1))); }},
+    {"TForm", "BorderStyle",
+     [](TControl& c, const FormProperty& p, Build&) {
          as<TForm>(c).SetBorderStyle(identifier<TFormBorderStyle>(
              p, {{"bsSingle", TFormBorderStyle::bsSingle}, {"bsSizeable", TFormBorderStyle::bsSizeable}}));
      }},
-    {"TForm", "Position", [](TControl& c, const FormProperty& p, Build&) {
+    {"TForm", "Position",
+     [](TControl& c, const FormProperty& p, Build&) {
          as<TForm>(c).SetPosition(identifier<TPosition>(
              p, {{"poScreenCenter", TPosition::poScreenCenter}, {"poDesigned", TPosition::poDesigned}}));
      }},
@@ -230,20 +235,25 @@ const PropertyInfo properties[] = {
     {"TForm", "PixelsPerInch", [](TControl&, const FormProperty& p, Build&) { integer(p, 1); }},
     {"TForm", "TextHeight", [](TControl&, const FormProperty& p, Build&) { integer(p, 1); }},
     {"TPanel", "Caption", [](TControl& c, const FormProperty& p, Build&) { c.SetText(text(p)); }},
-    {"TPanel", "BevelOuter", [](TControl& c, const FormProperty& p, Build&) {
+    {"TPanel", "BevelOuter",
+     [](TControl& c, const FormProperty& p, Build&) {
          as<TPanel>(c).SetBevelOuter(identifier<TBevelCut>(
-             p, {{"bvNone", TBevelCut::bvNone}, {"bvLowered", TBevelCut::bvLowered}, {"bvRaised", TBevelCut::bvRaised}}));
+             p,
+             {{"bvNone", TBevelCut::bvNone}, {"bvLowered", TBevelCut::bvLowered}, {"bvRaised", TBevelCut::bvRaised}}));
      }},
-    {"TPanel", "BevelWidth", [](TControl& c, const FormProperty& p, Build&) { as<TPanel>(c).SetBevelWidth(int(integer(p, 1))); }},
+    {"TPanel", "BevelWidth",
+     [](TControl& c, const FormProperty& p, Build&) { as<TPanel>(c).SetBevelWidth(int(integer(p, 1))); }},
     {"TGroupBox", "Caption", [](TControl& c, const FormProperty& p, Build&) { c.SetText(text(p)); }},
     {"TLabel", "Caption", [](TControl& c, const FormProperty& p, Build&) { c.SetText(text(p)); }},
     {"TLabel", "AutoSize", [](TControl& c, const FormProperty& p, Build&) { as<TLabel>(c).SetAutoSize(boolean(p)); }},
-    {"TLabel", "FocusControl", [](TControl& c, const FormProperty& p, Build& b) {
+    {"TLabel", "FocusControl",
+     [](TControl& c, const FormProperty& p, Build& b) {
          if (p.value.kind != FormValue::Kind::Identifier)
              throw Fault{p.line, "'FocusControl' takes the name of a control"};
          b.links.push_back({&as<TLabel>(c), p.value.text, p.line});
      }},
-    {"TMemo", "Lines.Strings", [](TControl& c, const FormProperty& p, Build&) {
+    {"TMemo", "Lines.Strings",
+     [](TControl& c, const FormProperty& p, Build&) {
          if (p.value.kind != FormValue::Kind::Strings)
              throw Fault{p.line, "'Lines.Strings' takes a list of quoted lines in parentheses"};
          as<TMemo>(c).SetLines(p.value.items);
@@ -253,14 +263,17 @@ const PropertyInfo properties[] = {
     {"TEdit", "ReadOnly", [](TControl& c, const FormProperty& p, Build&) { as<TEdit>(c).SetReadOnly(boolean(p)); }},
     {"TEdit", "AutoSize", [](TControl& c, const FormProperty& p, Build&) { as<TEdit>(c).SetAutoSize(boolean(p)); }},
     {"TBitBtn", "Caption", [](TControl& c, const FormProperty& p, Build&) { c.SetText(text(p)); }},
-    {"TBitBtn", "Kind", [](TControl& c, const FormProperty& p, Build&) {
-         as<TBitBtn>(c).SetKind(identifier<TBitBtnKind>(p, {{"bkCustom", TBitBtnKind::bkCustom},
-                                                           {"bkRetry", TBitBtnKind::bkRetry},
-                                                           {"bkCancel", TBitBtnKind::bkCancel},
-                                                           {"bkHelp", TBitBtnKind::bkHelp},
-                                                           {"bkClose", TBitBtnKind::bkClose}}));
+    {"TBitBtn", "Kind",
+     [](TControl& c, const FormProperty& p, Build&) {
+         as<TBitBtn>(c).SetKind(identifier<TBitBtnKind>(p,
+                                                        {{"bkCustom", TBitBtnKind::bkCustom},
+                                                         {"bkRetry", TBitBtnKind::bkRetry},
+                                                         {"bkCancel", TBitBtnKind::bkCancel},
+                                                         {"bkHelp", TBitBtnKind::bkHelp},
+                                                         {"bkClose", TBitBtnKind::bkClose}}));
      }},
-    {"TBitBtn", "OnClick", [](TControl& c, const FormProperty& p, Build& b) {
+    {"TBitBtn", "OnClick",
+     [](TControl& c, const FormProperty& p, Build& b) {
          if (p.value.kind != FormValue::Kind::Identifier)
              throw Fault{p.line, "'OnClick' takes the name of a handler"};
          for (const TPublishedMethod& m : b.published.Methods)
@@ -301,12 +314,12 @@ void applyProperties(TControl& control, const ClassInfo* cls, const FormObject& 
 // The font comes first, even before the parent, so that a control's text is
 // measured and laid out once, in the font it is shown in. A font stated in
 // part starts from the parent's.
-void applyProperties(TControl& control, TControl* parent, const ClassInfo* cls, const FormObject& object,
-                     Build& build)
+void applyProperties(TControl& control, TControl* parent, const ClassInfo* cls, const FormObject& object, Build& build)
 {
     build.font.reset();
-    if (parent && std::any_of(object.properties.begin(), object.properties.end(),
-                              [](const FormProperty& p) { return p.name.rfind("Font.", 0) == 0; }))
+    if (parent && std::any_of(object.properties.begin(), object.properties.end(), [](const FormProperty& p) {
+            return p.name.rfind("Font.", 0) == 0;
+        }))
         build.font = parent->Font();
     applyProperties(control, cls, object, build, true);
     if (parent)
@@ -397,12 +410,13 @@ void build(TForm& form, const TPublished& published, const FormObject& root, dou
     }
     for (const TPublishedField& f : published.Fields)
         if (!b.named.count(f.Name))
-            throw Fault{root.endLine, published.ClassName + " expects a " + f.ClassName + " named "
-                                          + inQuotes(f.Name) + ", which is missing"};
+            throw Fault{root.endLine,
+                        published.ClassName + " expects a " + f.ClassName + " named " + inQuotes(f.Name)
+                            + ", which is missing"};
     for (const TPublishedMethod& m : published.Methods)
         if (!b.boundMethods.count(m.Name))
-            throw Fault{root.endLine, "handler " + inQuotes(m.Name) + " of " + published.ClassName
-                                          + " is bound to no event"};
+            throw Fault{root.endLine,
+                        "handler " + inQuotes(m.Name) + " of " + published.ClassName + " is bound to no event"};
     // Only a form built whole gets its references.
     for (const TPublishedField& f : published.Fields)
         f.Assign(form, b.named[f.Name].first);

@@ -15,6 +15,9 @@ struct Fault
     String message;
 };
 
-inline String inQuotes(const String& s) { return "'" + s + "'"; }
+inline String inQuotes(const String& s)
+{
+    return "'" + s + "'";
+}
 
 } // namespace vcl

@@ -40,8 +40,8 @@ public:
         const char c = m_text[m_pos];
         if (isIdentStart(c)) {
             t.kind = Token::Kind::Identifier;
-            while (m_pos < m_text.size() && (isIdentStart(m_text[m_pos]) || isDigit(m_text[m_pos])
-                                             || m_text[m_pos] == '.'))
+            while (m_pos < m_text.size()
+                   && (isIdentStart(m_text[m_pos]) || isDigit(m_text[m_pos]) || m_text[m_pos] == '.'))
                 t.text += m_text[m_pos++];
             if (t.text.back() == '.' || t.text.find("..") != String::npos)
                 throw Fault{t.line, "malformed name " + inQuotes(t.text)};
@@ -140,10 +140,7 @@ public:
 private:
     void advance() { m_token = m_lexer.next(); }
 
-    bool isWord(const char* word) const
-    {
-        return m_token.kind == Token::Kind::Identifier && m_token.text == word;
-    }
+    bool isWord(const char* word) const { return m_token.kind == Token::Kind::Identifier && m_token.text == word; }
 
     String expectIdentifier(const char* what)
     {
@@ -174,8 +171,9 @@ private:
         std::set<String> seen;
         for (;;) {
             if (m_token.kind == Token::Kind::End)
-                throw Fault{m_token.line, "missing 'end' of " + inQuotes(object.name) + " (line "
-                                              + std::to_string(object.line) + ")"};
+                throw Fault{m_token.line,
+                            "missing 'end' of " + inQuotes(object.name) + " (line " + std::to_string(object.line)
+                                + ")"};
             if (isWord("end")) {
                 object.endLine = m_token.line;
                 advance();
@@ -249,8 +247,7 @@ private:
                 return value;
             }
             break;
-        case Token::Kind::End:
-            break;
+        case Token::Kind::End: break;
         }
         throw Fault{m_token.line, "expected a value"};
     }

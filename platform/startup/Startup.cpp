@@ -74,7 +74,7 @@ int swayVersion()
 {
     static const int version = [] {
         const QByteArray path = qgetenv("SWAYSOCK");
-        sockaddr_un address {};
+        sockaddr_un address{};
         if (path.isEmpty() || size_t(path.size()) >= sizeof address.sun_path)
             return 0;
         address.sun_family = AF_UNIX;
@@ -86,7 +86,7 @@ int swayVersion()
         const char request[14] = {'i', '3', '-', 'i', 'p', 'c', 0, 0, 0, 0, 7, 0, 0, 0};
         if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
             && ::write(fd, request, sizeof request) == ssize_t(sizeof request)) {
-            pollfd wait {fd, POLLIN, 0};
+            pollfd wait{fd, POLLIN, 0};
             char buffer[1024];
             while (poll(&wait, 1, 500) > 0) {
                 const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -110,8 +110,7 @@ int swayVersion()
 bool swayRepeatedKeyboardLeave(const QMessageLogContext& context, const QString& message)
 {
     return context.category && std::strcmp(context.category, "qt.qpa.wayland") == 0
-        && message.startsWith(QLatin1String("Ignoring unexpected wl_keyboard.leave event."))
-        && swayVersion() >= 111;
+        && message.startsWith(QLatin1String("Ignoring unexpected wl_keyboard.leave event.")) && swayVersion() >= 111;
 }
 
 void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
@@ -150,7 +149,7 @@ void chooseLocale()
             keepInEnvironment(candidate);
             return;
         }
-    // No UTF-8 locale installed at all: Qt's warning says so.
+        // No UTF-8 locale installed at all: Qt's warning says so.
 #endif
 }
 

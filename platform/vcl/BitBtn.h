@@ -5,10 +5,10 @@
 // The kind of a button decides its picture and some of its behaviour.
 enum class TBitBtnKind {
     bkCustom,
-    bkRetry,  // recompute
+    bkRetry, // recompute
     bkCancel, // the window's cancel button: Esc clicks it
-    bkHelp,   // looks for a help context before calling its handler
-    bkClose,  // closes its window on a click
+    bkHelp, // looks for a help context before calling its handler
+    bkClose, // closes its window on a click
 };
 
 // A push button with a picture left of its caption.

@@ -5,10 +5,10 @@
 // The colours a form definition may name. The system colours follow the
 // desktop's palette, so a dark desktop gives a dark window.
 enum class TColor {
-    clBtnFace,     // face of buttons; window and panel backgrounds
-    clWindow,      // background of text fields
-    clWindowText,  // text
-    clNavy,        // fixed dark blue, lightened where the background is dark
+    clBtnFace, // face of buttons; window and panel backgrounds
+    clWindow, // background of text fields
+    clWindowText, // text
+    clNavy, // fixed dark blue, lightened where the background is dark
 };
 
 enum TFontStyle : unsigned {

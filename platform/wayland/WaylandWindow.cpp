@@ -113,9 +113,7 @@ protected:
                 m_minimiseOnMap = true;
             break;
         }
-        case QEvent::Show:
-            watchWindow();
-            break;
+        case QEvent::Show: watchWindow(); break;
         case QEvent::Paint:
             // The first frame maps the window; the next commit carries the
             // open maximum.
@@ -130,8 +128,7 @@ protected:
             // with a new size by sway 1.10, without end.
             hold();
             break;
-        default:
-            break;
+        default: break;
         }
         return false;
     }

@@ -27,7 +27,10 @@ namespace {
 // Never destroyed: an exit() from inside Qt (a lost display) must not
 // delete windows after Qt's own global state is gone.
 union Undestroyed {
-    Undestroyed() : application() {}
+    Undestroyed()
+        : application()
+    {
+    }
     ~Undestroyed() {}
     TApplication application;
 } theApplication;

@@ -43,7 +43,10 @@ protected:
     }
 };
 
-ButtonWidget* button(const TControl* c) { return static_cast<ButtonWidget*>(c->Widget()); }
+ButtonWidget* button(const TControl* c)
+{
+    return static_cast<ButtonWidget*>(c->Widget());
+}
 
 const char* glyphName(TBitBtnKind kind)
 {
@@ -81,7 +84,8 @@ public:
         QIcon& icon = cache->m_icons[int(kind)];
         const char* file = glyphName(kind);
         if (icon.isNull() && file)
-            icon.addPixmap(vcl::builtinPixmap(("glyph-" + std::string(file) + '-' + std::to_string(pictureSize())).c_str()));
+            icon.addPixmap(
+                vcl::builtinPixmap(("glyph-" + std::string(file) + '-' + std::to_string(pictureSize())).c_str()));
         return icon;
     }
 

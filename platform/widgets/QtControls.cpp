@@ -69,7 +69,9 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     }
 }
 
-void TControl::AutoAdjustSize(int&, int&) const {}
+void TControl::AutoAdjustSize(int&, int&) const
+{
+}
 
 void TControl::SetText(const String& Value)
 {
@@ -112,8 +114,7 @@ void TControl::ApplyFont()
             // fixed colour needs setting.
             QPalette pal = m_widget->palette();
             pal.setColor(m_widget->foregroundRole(),
-                         vcl::resolveColor(font.Color, QApplication::palette(),
-                                           pal.color(m_widget->backgroundRole())));
+                         vcl::resolveColor(font.Color, QApplication::palette(), pal.color(m_widget->backgroundRole())));
             m_widget->setPalette(pal);
         }
     }
@@ -129,7 +130,9 @@ void TControl::SetColor(TColor Value)
     ColorChanged();
 }
 
-void TControl::FontChanged() {}
+void TControl::FontChanged()
+{
+}
 
 void TControl::ColorChanged()
 {

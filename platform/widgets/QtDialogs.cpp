@@ -70,7 +70,8 @@ protected:
         if (event->type() == QEvent::WindowStateChange) {
             auto* window = static_cast<QWidget*>(watched);
             if (window->windowState() & grown)
-                QTimer::singleShot(0, window, [window, grown] { window->setWindowState(window->windowState() & ~grown); });
+                QTimer::singleShot(0, window,
+                                   [window, grown] { window->setWindowState(window->windowState() & ~grown); });
         }
         return false;
     }
@@ -85,8 +86,9 @@ int MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, i
     // A title, a system menu and a close box; nothing to minimise or maximise.
     // On the heap: its owner deletes its children, and a dialog on this
     // stack would be freed a second time if the owner went first.
-    const QPointer<QDialog> guard = new QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    const QPointer<QDialog> guard = new QDialog(owner,
+                                                Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     QDialog& dialog = *guard;
     dialog.setObjectName(QStringLiteral("MessageDialog"));
     dialog.setWindowTitle(QString::fromUtf8(kind.title));

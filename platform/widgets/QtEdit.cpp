@@ -190,7 +190,10 @@ QAccessibleInterface* editAccessible(EditWidget* w)
     return new EditAccessible(w);
 }
 
-QLineEdit* edit(const TControl* c) { return static_cast<QLineEdit*>(c->Widget()); }
+QLineEdit* edit(const TControl* c)
+{
+    return static_cast<QLineEdit*>(c->Widget());
+}
 
 // Room around the text: a two-pixel sunken border and a two-pixel margin on
 // each side.

@@ -96,9 +96,8 @@ std::vector<const TControl*> ownTexts(const TForm* form, bool headings)
         if (own && !c->Text().empty())
             texts.push_back(c);
     }
-    std::stable_sort(texts.begin(), texts.end(), [](const TControl* a, const TControl* b) {
-        return a->Top() < b->Top();
-    });
+    std::stable_sort(texts.begin(), texts.end(),
+                     [](const TControl* a, const TControl* b) { return a->Top() < b->Top(); });
     return texts;
 }
 
@@ -257,25 +256,22 @@ void TForm::Show(TShowState State)
         if (w->testAttribute(Qt::WA_WState_Created))
             // Qt moves a window already made by its client, which the
             // window manager leaves there (static gravity).
-            w->move(place + QPoint(qRound(frame.left() / w->devicePixelRatioF()),
-                                   qRound(frame.top() / w->devicePixelRatioF())));
+            w->move(
+                place
+                + QPoint(qRound(frame.left() / w->devicePixelRatioF()), qRound(frame.top() / w->devicePixelRatioF())));
         else
             // Moved before it is made, a window's position is its frame's:
             // the window manager puts the frame there (north-west gravity).
             w->move(place);
     }
     switch (State) {
-    case TShowState::Maximized:
-        w->showMaximized();
-        break;
+    case TShowState::Maximized: w->showMaximized(); break;
     case TShowState::Minimized:
         // Minimised without taking the focus from whatever has it.
         w->setAttribute(Qt::WA_ShowWithoutActivating);
         windowSystem.showMinimized(w);
         break;
-    case TShowState::Normal:
-        w->show();
-        break;
+    case TShowState::Normal: w->show(); break;
     }
     if (State == TShowState::Normal)
         windowSystem.keepOpenNormal(w);

@@ -33,9 +33,7 @@ const FaceMapping faceMappings[] = {
 
 double relativeLuminance(const QColor& c)
 {
-    auto channel = [](double v) {
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
     return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
 
@@ -59,8 +57,8 @@ bool useBitmapFace(const TFont& font)
     // Found like any installed data file, so that a face installed under
     // /usr/local serves too.
     static const bool available = [] {
-        const QString file = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                                                    QStringLiteral("wine/fonts/ms_sans_serif.ttf"));
+        const QString file =
+            QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("wine/fonts/ms_sans_serif.ttf"));
         return !file.isEmpty() && QFontDatabase::addApplicationFont(file) >= 0;
     }();
     return available;
@@ -165,12 +163,9 @@ double contrastRatio(const QColor& a, const QColor& b)
 QColor resolveColor(TColor color, const QPalette& palette, const QColor& background)
 {
     switch (color) {
-    case TColor::clBtnFace:
-        return palette.color(QPalette::Window);
-    case TColor::clWindow:
-        return palette.color(QPalette::Base);
-    case TColor::clWindowText:
-        return palette.color(QPalette::WindowText);
+    case TColor::clBtnFace: return palette.color(QPalette::Window);
+    case TColor::clWindow: return palette.color(QPalette::Base);
+    case TColor::clWindowText: return palette.color(QPalette::WindowText);
     case TColor::clNavy: {
         const QColor bg = background.isValid() ? background : palette.color(QPalette::Window);
         const QColor dark(0, 0, 128), light(140, 180, 255);

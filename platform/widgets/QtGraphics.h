@@ -36,7 +36,13 @@ QColor resolveColor(TColor color, const QPalette& palette, const QColor& backgro
 
 double contrastRatio(const QColor& a, const QColor& b);
 
-inline QString qs(const String& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-inline String ss(const QString& text) { return text.toStdString(); }
+inline QString qs(const String& text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+inline String ss(const QString& text)
+{
+    return text.toStdString();
+}
 
 } // namespace vcl

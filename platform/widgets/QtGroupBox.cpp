@@ -10,8 +10,7 @@
 namespace {
 
 class GroupBoxWidget : public QGroupBox
-{
-};
+{};
 
 QAccessibleInterface* groupAccessible(GroupBoxWidget* w)
 {

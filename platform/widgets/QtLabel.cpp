@@ -8,7 +8,10 @@
 
 namespace {
 
-QLabel* label(const TControl* c) { return static_cast<QLabel*>(c->Widget()); }
+QLabel* label(const TControl* c)
+{
+    return static_cast<QLabel*>(c->Widget());
+}
 
 QString withoutMnemonic(QString text)
 {

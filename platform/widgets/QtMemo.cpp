@@ -25,7 +25,10 @@ protected:
     }
 };
 
-MemoWidget* memo(const TControl* c) { return static_cast<MemoWidget*>(c->Widget()); }
+MemoWidget* memo(const TControl* c)
+{
+    return static_cast<MemoWidget*>(c->Widget());
+}
 
 } // namespace
 

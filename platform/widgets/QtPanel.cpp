@@ -10,10 +10,12 @@
 namespace {
 
 class PanelWidget : public QLabel
-{
-};
+{};
 
-QLabel* panel(const TControl* c) { return static_cast<QLabel*>(c->Widget()); }
+QLabel* panel(const TControl* c)
+{
+    return static_cast<QLabel*>(c->Widget());
+}
 
 QAccessibleInterface* panelAccessible(PanelWidget* w)
 {
@@ -60,15 +62,9 @@ void TPanel::UpdateFrame()
 {
     QLabel* w = panel(this);
     switch (m_bevelOuter) {
-    case TBevelCut::bvNone:
-        w->setFrameStyle(QFrame::NoFrame);
-        break;
-    case TBevelCut::bvLowered:
-        w->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        break;
-    case TBevelCut::bvRaised:
-        w->setFrameStyle(QFrame::Panel | QFrame::Raised);
-        break;
+    case TBevelCut::bvNone: w->setFrameStyle(QFrame::NoFrame); break;
+    case TBevelCut::bvLowered: w->setFrameStyle(QFrame::Panel | QFrame::Sunken); break;
+    case TBevelCut::bvRaised: w->setFrameStyle(QFrame::Panel | QFrame::Raised); break;
     }
     w->setLineWidth(m_bevelWidth);
 }

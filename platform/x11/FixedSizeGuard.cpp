@@ -20,7 +20,6 @@
 namespace vcl::x11 {
 namespace {
 
-
 // X has no hint for "maximisable but not resizable": managers offer
 // maximise only to windows they may resize, and mutter, metacity, kwin and
 // icewm round a maximised size down to base + k * increment, so a step that
@@ -40,7 +39,8 @@ constexpr int kSettleMs = 250;
 // sent again, at the settle pace, until the server has the size (some 2 s).
 constexpr int kConfirmTries = 8;
 
-class FixedSizeGuard : public QObject, public QAbstractNativeEventFilter {
+class FixedSizeGuard : public QObject, public QAbstractNativeEventFilter
+{
 public:
     explicit FixedSizeGuard(QWidget* window)
         : QObject(window)
@@ -67,8 +67,8 @@ public:
     {
         // Found by name: the class has no meta-object, which Qt 6.8's typed
         // findChild requires.
-        if (auto* h = dynamic_cast<FixedSizeGuard*>(window->findChild<QObject*>(
-                QStringLiteral("vcl_x11_fixed_size"), Qt::FindDirectChildrenOnly)))
+        if (auto* h = dynamic_cast<FixedSizeGuard*>(
+                window->findChild<QObject*>(QStringLiteral("vcl_x11_fixed_size"), Qt::FindDirectChildrenOnly)))
             return h;
         return new FixedSizeGuard(window);
     }
@@ -102,9 +102,7 @@ protected:
         if (watched != m_window)
             return false;
         switch (event->type()) {
-        case QEvent::WinIdChange:
-            applyLimit();
-            break;
+        case QEvent::WinIdChange: applyLimit(); break;
         case QEvent::Show:
             // A window shown maximised has its designed place only now.
             if (!m_home && m_window->size() == m_fixed)
@@ -149,11 +147,8 @@ protected:
                 m_settle.start();
             break;
         }
-        case QEvent::ScreenChangeInternal:
-            applyLimit();
-            break;
-        default:
-            break;
+        case QEvent::ScreenChangeInternal: applyLimit(); break;
+        default: break;
         }
         return false;
     }
@@ -170,8 +165,7 @@ protected:
                 return false;
             return refuseOversize(e->width, e->height);
         }
-        default:
-            return false;
+        default: return false;
         }
     }
 
@@ -216,13 +210,11 @@ private:
     {
         const QSize keep = m_window->size() * ratio;
         const QPoint at = m_window->geometry().topLeft() * ratio;
-        const uint32_t values[] = {uint32_t(at.x()), uint32_t(at.y()), uint32_t(keep.width()),
-                                   uint32_t(keep.height())};
+        const uint32_t values[] = {uint32_t(at.x()), uint32_t(at.y()), uint32_t(keep.width()), uint32_t(keep.height())};
         xcb_connection_t* c = connection();
-        xcb_configure_window(c, nativeWindow(m_window),
-                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH
-                                 | XCB_CONFIG_WINDOW_HEIGHT,
-                             values);
+        xcb_configure_window(
+            c, nativeWindow(m_window),
+            XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
         xcb_flush(c);
     }
 
@@ -293,8 +285,7 @@ private:
             // The place is the frame's, as the window was placed; the
             // client lies inside it by the frame's margins.
             m_window->setGeometry(QRect(*m_home + inset(), target));
-        }
-        else
+        } else
             m_window->resize(target);
         m_confirms = 0;
         m_confirm.start();

@@ -39,7 +39,8 @@ std::optional<QMargins> readFrameExtents(xcb_connection_t* c, xcb_window_t w, xc
 
 // The unmapped window whose frame the window manager was asked for, and
 // the atom its answer comes in.
-struct FrameQuestion {
+struct FrameQuestion
+{
     xcb_connection_t* connection = nullptr;
     xcb_window_t probe = 0;
     xcb_atom_t extents = XCB_ATOM_NONE;
@@ -67,8 +68,8 @@ void askNewWindowFrame()
     // would make it natively before Qt has its show state, which Qt then
     // no longer applies (a window started minimised would open normal).
     const xcb_window_t probe = xcb_generate_id(c);
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
     xcb_client_message_event_t event = {};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
@@ -154,11 +155,8 @@ protected:
         case QEvent::Show:
         case QEvent::Move:
         case QEvent::Resize:
-        case QEvent::WindowStateChange:
-            lookAgain();
-            break;
-        default:
-            break;
+        case QEvent::WindowStateChange: lookAgain(); break;
+        default: break;
         }
         return false;
     }
@@ -185,8 +183,7 @@ protected:
                 lookAgain();
             break;
         }
-        default:
-            break;
+        default: break;
         }
         return false;
     }

@@ -37,11 +37,11 @@ void writeIconNames(xcb_connection_t* c, xcb_window_t w, const QString& name)
         type = atom(c, "COMPOUND_TEXT");
         bytes = QByteArray("\x1b%G") + name.toUtf8() + QByteArray("\x1b%@");
     }
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_ICON_NAME, type, 8,
-                        uint32_t(bytes.size()), bytes.constData());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_ICON_NAME, type, 8, uint32_t(bytes.size()),
+                        bytes.constData());
     const QByteArray utf8 = name.toUtf8();
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, atom(c, "_NET_WM_ICON_NAME"),
-                        atom(c, "UTF8_STRING"), 8, uint32_t(utf8.size()), utf8.constData());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, atom(c, "_NET_WM_ICON_NAME"), atom(c, "UTF8_STRING"), 8,
+                        uint32_t(utf8.size()), utf8.constData());
     xcb_flush(c);
 }
 
@@ -60,8 +60,8 @@ public:
     {
         // Found by name: the class has no meta-object, which Qt 6.8's typed
         // findChild requires.
-        if (auto* n = dynamic_cast<IconName*>(window->findChild<QObject*>(
-                QStringLiteral("vcl_x11_icon_name"), Qt::FindDirectChildrenOnly)))
+        if (auto* n = dynamic_cast<IconName*>(
+                window->findChild<QObject*>(QStringLiteral("vcl_x11_icon_name"), Qt::FindDirectChildrenOnly)))
             return n;
         return new IconName(window);
     }

@@ -61,8 +61,7 @@ protected:
             }
             return false;
         }
-        default:
-            return false;
+        default: return false;
         }
     }
 
@@ -90,7 +89,7 @@ private:
         if (state != kNormalState || !m_mapped)
             return;
         done();
-        xcb_client_message_event_t message {};
+        xcb_client_message_event_t message{};
         message.response_type = XCB_CLIENT_MESSAGE;
         message.format = 32;
         message.window = w;
@@ -141,8 +140,7 @@ void showIconic(QWidget* window)
     std::free(reply);
     hints[0] |= kStateHint;
     hints[2] = kIconicState;
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
-                        kWmHintsLength, hints);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, kWmHintsLength, hints);
     window->show();
 }
 

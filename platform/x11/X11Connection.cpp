@@ -87,8 +87,8 @@ QByteArray managerName(xcb_connection_t* c)
     reply = xcb_get_property_reply(c, cookie, nullptr);
     QByteArray name;
     if (reply && reply->format == 8)
-        name = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
-                          xcb_get_property_value_length(reply));
+        name =
+            QByteArray(static_cast<const char*>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
     std::free(reply);
     return name;
 }

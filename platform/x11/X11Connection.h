@@ -31,7 +31,8 @@ bool supportedByWm(xcb_connection_t* c, xcb_window_t root, xcb_atom_t atom);
 
 // Dimensions the window manager currently controls; read-only use of the
 // window manager's _NET_WM_STATE.
-struct WmControl {
+struct WmControl
+{
     bool width = false;
     bool height = false;
     bool any() const { return width || height; }

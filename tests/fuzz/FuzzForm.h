@@ -50,12 +50,15 @@ inline const TPublished& form1Table()
 // One control of each class, so that whole forms are built often.
 inline const TPublished& smallTable()
 {
-    static const TPublished table = mirror(
-        {"TFuzz",
-         {{"Lbl", "TLabel", {}}, {"Btn", "TBitBtn", {}}, {"Grp", "TGroupBox", {}}, {"Mem", "TMemo", {}},
-          {"Edt", "TEdit", {}}, {"Pnl", "TPanel", {}}},
-         {{"BtnClick", {}}}},
-        "TFuzz");
+    static const TPublished table = mirror({"TFuzz",
+                                            {{"Lbl", "TLabel", {}},
+                                             {"Btn", "TBitBtn", {}},
+                                             {"Grp", "TGroupBox", {}},
+                                             {"Mem", "TMemo", {}},
+                                             {"Edt", "TEdit", {}},
+                                             {"Pnl", "TPanel", {}}},
+                                            {{"BtnClick", {}}}},
+                                           "TFuzz");
     return table;
 }
 
