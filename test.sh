@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the program and runs the whole test suite: in-process tests on Qt's
 # offscreen platform, end-to-end tests under Xvfb with openbox and the other
 # window managers, and under headless Wayland compositors.

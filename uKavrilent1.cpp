@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "uKavrilent1.h"
 
 #include "vcl/Dialogs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The least a Qt Widgets program of the same window does: title, client
 // size and one label, nothing else. The program is measured against it.
 #include <QApplication>

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Start-up against a window manager that does not answer: runs the program
 and the minimal Qt window (bench_baseline) in turns under a private Xvfb with
 openbox, once with openbox answering and once with it stopped (SIGSTOP), and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up benchmark: runs the program, a minimal Qt window and a raw xcb
 // client under a private Xvfb with openbox, and prints time to first drawing,
 // close-to-exit time and peak memory; the program's input latency and idle

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor below any toolkit: one window of the same title and size, one
 // line of text in a core X font, closed through WM_DELETE_WINDOW.
 #include <xcb/xcb.h>

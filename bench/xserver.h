@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A private Xvfb with openbox, and the benchmark's own connection to it.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Desktop integration files and the Debian package.
 # Included from the top-level CMakeLists.txt after the program's install rule.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/perl
+# SPDX-License-Identifier: MIT
 # Writes the fields of debian/control and debian/changelog that the quick
 # CPack package needs as a CMake script, parsed by dpkg's own modules:
 #   debian-fields.pl DEBIAN-DIR PACKAGE OUTPUT.cmake

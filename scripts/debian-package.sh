@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian source and binary packages of this tree in a fresh root
 # of a release, checks them with lintian, builds them a second time from the
 # source package, later and in another directory, to compare the bytes, and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command (by default ./test.sh) on a copy of this tree inside a
 # pristine Debian root of the named release, made with debootstrap from the
 # machine's own apt mirror:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by run.sh and test.sh: installs what is missing, configures once,
 # builds incrementally. Sourced, not run.
 

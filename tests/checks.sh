@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Checks shared by the end-to-end scripts: counting results, waiting, and
 # the processes a script started. Sourced; CHECK_PREFIX goes before every
 # result's name, and fail calls on_fail (if defined) to keep evidence.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Builds one of the program's modules as the program builds it (the
 # compiler, include directories and definitions of its target), once as it
 # is and once with each forbidden header included first: a Qt header, and

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The platform layer's units use one another without a circle, and each room
 includes only what it may (docs/ARCHITECTURE.md).
 

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # valgrind memcheck of the real program: computes all three sums, opens and
 # closes the information message, closes the window with Alt+S. Runs on the
 # private X server of the end-to-end tests:

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Runs a command (the test suite) with every process it starts kept in one
 # group, and fails when any of them is still running after the command
 # ended:  no-leftovers.sh COMMAND [ARGS...]

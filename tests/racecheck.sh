@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # helgrind and drd on the real program's start-up: the window shown, then
 # closed. Counts the reports that involve the program's own threads (the
 # one that loads the font configuration while Qt comes up, and the one that

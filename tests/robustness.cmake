@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Robustness checks: the monkey test and its soak run, regression inputs of
 # the form reader, its libFuzzer target and valgrind on the real program.
 # Included from tests/CMakeLists.txt; run as a script (-P) it is the soak run.

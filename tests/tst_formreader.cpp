@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The form reader, the scaling rule, and the small parsers of start-up.
 
 #include "vcl/Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Inputs the fuzzer found, kept: each is read into a fresh form, or rejected
 // with one error that names the file, a line of it and a reason.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The six handlers: the three loops, clearing, the information message and
 // closing.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures shown without an image decoder at start: the pixels decoded at
 // build time are the files', and the style's picture is found where Qt
 // looks for it.

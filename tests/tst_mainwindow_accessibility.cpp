@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What screen readers are told of the main window: each control's role,
 // name and description, the window's label, the result field's text runs.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window at the keyboard: the tab cycle, Esc, Enter and the
 // accelerators, and text fields that copy but do not change.
 

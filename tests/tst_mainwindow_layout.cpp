@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window as the form definition builds it: every control's class,
 // place, text, font and settings, the members that hold them, their order,
 // the memos' lines.

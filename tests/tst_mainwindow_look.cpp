@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the main window looks: the program's icon, the buttons' glyphs, the
 // group frames as drawn, and every text readable on any desktop palette.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random clicks and keys on the real window and its information dialog, as
 // the window system delivers them. After every event the window must still
 // show what it showed at the start, hold only sums in its result fields and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which session bus address the program leaves for libdbus when none is
 // set: the user bus and a bus that dbus-launch started for the display are
 // found, anything else is refused so that nothing is autolaunched.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every text of the main window within the extent its design gives it, in
 // whichever face stands in for the designed one and at any scale; places and
 // sizes those of the design, scaled by the window's one ratio. CTest runs it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Build step: decodes pictures once, at build time, into a C++ table of
 // their pixels, so that the program shows them without an image decoder.
 //   rawimages OUTPUT.cpp NAME=FILE...

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "formreader/FormReader.h"
 
 #include "formreader/FormFault.h"

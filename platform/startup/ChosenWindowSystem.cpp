@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "startup/ChosenWindowSystem.h"
 
 #include "wayland/WaylandWindowSystem.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "startup/DisplayLoss.h"
 
 #include "startup/ChosenWindowSystem.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "startup/Platform.h"
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "startup/SessionBus.h"
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "startup/StartupChecks.h"
 
 #include "startup/ChosenWindowSystem.h"

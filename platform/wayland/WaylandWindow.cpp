@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "wayland/WaylandWindow.h"
 
 #include <QEvent>

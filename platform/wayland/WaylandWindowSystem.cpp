@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "wayland/WaylandWindowSystem.h"
 
 #include "wayland/WaylandWindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "widgets/Announce.h"
 
 #include "widgets/AccessibleFactory.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vcl/BitBtn.h"
 
 #include "vcl/Form.h"

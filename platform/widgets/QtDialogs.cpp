@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vcl/Dialogs.h"
 
 #include "startup/ChosenWindowSystem.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vcl/Edit.h"
 
 #include "widgets/AccessibleFactory.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vcl/Form.h"
 
 #include "startup/ChosenWindowSystem.h"

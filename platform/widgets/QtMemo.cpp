@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vcl/Memo.h"
 
 #include "widgets/QtGraphics.h"

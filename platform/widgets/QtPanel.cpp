@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vcl/Panel.h"
 
 #include "widgets/AccessibleFactory.h"

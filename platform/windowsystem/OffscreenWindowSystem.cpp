@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windowsystem/OffscreenWindowSystem.h"
 
 namespace vcl {

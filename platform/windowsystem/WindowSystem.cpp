@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windowsystem/WindowSystem.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "x11/IconName.h"
 
 #include "x11/X11Connection.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "x11/X11WindowSystem.h"
 
 #include "x11/FixedSizeGuard.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Reads the program's widgets through the accessibility bus.
 
   atspi.py dump PID                 the whole tree, one widget a line

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """A minimal clipboard manager after freedesktop.org's ClipboardManager
 protocol: it owns CLIPBOARD_MANAGER, and when a program asks it to save the
 clipboard (SAVE_TARGETS) as it exits, it copies the text and serves it from

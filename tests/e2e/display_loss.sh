@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The X server ends under the running program, in the state named by the
 # argument: the program ends at once with one line on stderr naming the
 # display, exit code 1, no signal and no core file.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared shell functions of the end-to-end scripts; sourced under with-x.sh.
 set -u
 

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Asks the window manager to maximise windows at machine pace, as a
 launcher or a tiling script does: maximise_at.py WHEN NAME... where WHEN is
 "listed" (the moment the window appears in _NET_CLIENT_LIST) or "managed"

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # A maximise takes effect and stays whenever it comes: from a window rule of
 # the manager named in E2E_WM, from a request sent the moment the window is
 # listed or first managed (as a launcher or tiling script sends it), or from

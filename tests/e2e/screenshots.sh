@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Screenshots of the program for review, at scale factors 1, 1.5 and 2:
 # the window as started, with the three sums, and the information dialog.
 #   screenshots.sh [DIR [PROGRAM]]   (default: build/screenshots, build/pKavrilent1)

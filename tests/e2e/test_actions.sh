@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The buttons and keys, driven with the real mouse and keyboard and read
 # back through the accessibility bus.
 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Text copied from a memo outlives the program where X11 can keep it: with a
 # clipboard manager running, the program hands the text over as it exits.
 # Without one X11 keeps no copy; the program still exits at once and cleanly.

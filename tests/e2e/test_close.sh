@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Every way of closing the window ends the process once, cleanly; Esc does
 # not close it; without a display the program says so and exits with 1.
 source "$(dirname "$0")/lib.sh"

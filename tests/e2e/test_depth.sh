@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Every text legible at colour depths 15, 16 and 30: the window's ink (its
 # dark pixels: text, glyph outlines) matches the depth-24 rendering of one of
 # the program's faces, the bitmap MS Sans Serif or its scalable stand-in.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The X server ends at any moment of the program's start-up, on a loaded
 # machine: the program ends with one line naming the display, exit code 1,
 # no signal, no core file, no hang. The moments are points in the program's

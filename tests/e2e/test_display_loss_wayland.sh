@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The Wayland compositor (weston, headless) ends under the running program:
 # one line on stderr naming the Wayland display, exit code 1, no signal and
 # no core file; also where Qt's warnings are filtered out by logging rules,

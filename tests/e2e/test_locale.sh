@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Without a UTF-8 locale (a fresh minimal system sets no LANG) the program
 # starts silently and its own messages stay one line: here the line on
 # losing the display, which goes through a display of its own (xcut.py).

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # What a blind user hears: Orca itself, with its default settings in a German
 # locale, reads the window while the keyboard drives it. Each step's speech
 # is taken from Orca's debug log, between one key and the next.

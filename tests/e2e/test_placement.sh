@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Where the window opens: its frame centred on the work area (the screen less
 # its panels) wherever it fits, and never above or left of that area, so that
 # its title bar stays reachable where it does not fit. Each case runs on a

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Where nothing legible can be shown the program does not start: one line
 # on stderr saying why, exit code 1, no window, no core file. Colour depth 8
 # (Qt's drawing crashes there), and no font at all (every text an empty

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Without a session bus address the program starts no bus of its own (no
 # dbus-launch, no dbus-daemon that would outlive it), and still uses a bus
 # that is there: the user bus in XDG_RUNTIME_DIR, or one that dbus-launch

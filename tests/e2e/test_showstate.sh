@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The start-up show state a launcher passes in STARTUP_SHOW_STATE:
 # 3 maximised, 7 minimised without taking the focus, anything else normal.
 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The main window as the window manager sees it: title, size, place, icon,
 # class, and what the user can and cannot do to its frame.
 source "$(dirname "$0")/lib.sh"

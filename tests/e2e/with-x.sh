@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Runs one end-to-end script on a private X server with a window manager and
 # a private session bus:  with-x.sh SCRIPT PROGRAM [ARGS...]
 # E2E_SCREEN (WIDTHxHEIGHT, default 1280x1024) sets the screen size, E2E_DEPTH

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # What the window manager named in E2E_WM lets the user do to the main window
 # and to the information dialog; run once per manager. Each manager's own
 # ways (keys, modifier drags, title double click) come from the table in

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by wm_checks.sh: the information dialog, which the manager neither
 # maximises nor minimises alone; Alt+S at the end ends the program.
 

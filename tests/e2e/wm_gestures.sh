@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The user's gestures on a window's frame, in the ways the manager's table
 # (wm_ways.sh) names; sourced by wm_checks.sh.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by wm_checks.sh: the main window maximised and restored, every way
 # the manager offers.
 

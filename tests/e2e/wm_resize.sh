@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by wm_checks.sh: the user's resizes of the main window (frame drag,
 # modifier drag, keyboard), each shown first to resize an ordinary window,
 # and another client's request for a huge size.

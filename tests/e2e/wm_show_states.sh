@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by wm_checks.sh: the start-up show states, each a program of its
 # own: maximised (3) and restored every way the manager offers, minimised (7)
 # without taking the focus.

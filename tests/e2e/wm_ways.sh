@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What each window manager offers the user, and where a maximised window
 # goes; sourced by the scripts that act as a user would.
 

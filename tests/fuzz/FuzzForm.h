@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The forms the form reader is fuzzed with, shared by the fuzz target and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target of the form reader. Every input is either read into a
 // fresh form or rejected with one EFormError "fuzz.dfm:<line>: <reason>";
 // anything else (a crash, a sanitizer report, another exception, a hang) is

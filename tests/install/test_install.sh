@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the built program into a scratch DESTDIR and checks the tree that
 # a distribution package would ship: exact file list, valid desktop entry and
 # AppStream metadata, and that the entry's Icon and Exec resolve.

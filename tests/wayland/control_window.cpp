@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A plain resizable window of the program's size, the control in the
 // Wayland window tests: what a compositor does to it shows that an action
 // reached a client at all. With "fixed-maximise", a window of fixed size

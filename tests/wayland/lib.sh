@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared shell functions of the Wayland scripts; sourced under with-wayland.sh.
 set -u
 

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Types key chords into mutter through its remote-desktop interface, the
 one way into a headless mutter: mutter_keys.py super+Up alt+F8 Right Return
 With --client LOG (the focused client's WAYLAND_DEBUG=client log) it first

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The window's size when the compositor changes it: an outside resize and a
 # tile never show a frame of another size and are settled in a few
 # configures (no exchange without end), maximise and fullscreen fill, and

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The platform chosen at start-up, and what a failed start says: each
 # platform tried with its missing plugin or server, one line, exit code 1,
 # no core dump; Qt's own lines on top when the user asked for them; a stale

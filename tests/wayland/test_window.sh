@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The window under a Wayland compositor, natively and through XWayland:
 # never disconnected, its size held, maximise and fullscreen filled and
 # drawn, start states, identity, and close requests with the dialog open.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Runs one script against a private headless Wayland compositor:
 #   with-wayland.sh weston|sway|kwin|mutter native|xwayland SCRIPT PROGRAM
 # (kwin and mutter natively only; each gets a private session bus).
