@@ -59,7 +59,12 @@ fi
 
 # No display: one line on stderr that names the display, exit code 1, no
 # core dump.
-NO_DISPLAY=("unset|-u DISPLAY" "DISPLAY=:999|DISPLAY=:999")
+# A display number no server listens on (by path or abstract socket), and
+# outside the range the suite's stand-in displays take (900 on), or the
+# program would wait on one of theirs.
+nobody=5000
+while grep -q "/tmp/\.X11-unix/X$nobody\$" /proc/net/unix; do nobody=$((nobody + 1)); done
+NO_DISPLAY=("unset|-u DISPLAY" "DISPLAY=:$nobody|DISPLAY=:$nobody")
 for case in "${NO_DISPLAY[@]}"; do
     name=${case%%|*}
     dir=$(mktemp -d)
