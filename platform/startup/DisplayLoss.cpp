@@ -323,6 +323,10 @@ void watchDisplaySocket()
     std::thread([] {
         for (;;) {
             Kind kind;
+            // Asked before the scan: under load the thread may stall after
+            // a scan that found no connection yet, while Qt comes up and
+            // opens one; that is no reason to stop watching.
+            const bool qtUp = chosen >= 0;
             const int fd = displaySocket(kind);
             if (fd >= 0) {
                 // Asked again now and then: Qt may close it and open another.
@@ -335,7 +339,7 @@ void watchDisplaySocket()
             }
             // No connection once Qt is up (another platform, or the
             // application object gone): nothing to watch.
-            if (chosen >= 0)
+            if (qtUp)
                 return;
             ::poll(nullptr, 0, 25);
         }
