@@ -54,6 +54,14 @@ kill_own() {
         fi
     done
 }
+# start_time PID: when the process started (clock ticks since boot), which
+# tells it from a later process given the same number.
+start_time() { local s; s=$(cat "/proc/$1/stat" 2>/dev/null) && awk '{print $20}' <<<"${s##*) }"; }
+# track PID: keeps a started process, child or daemon, as "PID:START" in
+# TRACKED; same_process tells whether that entry still runs.
+TRACKED=()
+track() { TRACKED+=("$1:$(start_time "$1")"); }
+same_process() { [[ -n ${1#*:} && $(start_time "${1%%:*}") == "${1#*:}" ]]; }
 kill_started() {
     kill_own -KILL "${E2E_PIDS[@]}"
 }

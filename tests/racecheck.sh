@@ -42,7 +42,7 @@ for tool in helgrind drd; do
     PID=$!
     if ! wait_window "$PID" 300; then
         echo "racecheck: $tool: no window; stderr: $(cat "$out/$tool.stderr")" >&2
-        kill "$PID" 2>/dev/null
+        kill_own "$PID"
         exit 1
     fi
     sleep 2

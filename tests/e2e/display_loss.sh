@@ -63,9 +63,10 @@ esac
 # it idle, not in the middle of handling the key or click.
 [[ $state != startup ]] && sleep 0.3
 
-kill -KILL "$XVFB_PID"
+# The server is with-x.sh's, the parent's, child.
+if ours "$XVFB_PID" "$PPID"; then kill -KILL "$XVFB_PID"; else fail "$case_name: the X server to kill" "with-x.sh's Xvfb" "gone"; fi
 wait_exit "$PID" 10
-[[ $STATUS == running ]] && kill -KILL "$PID"
+[[ $STATUS == running ]] && kill_own -KILL "$PID"
 check "$case_name: exit code" 1 "$STATUS"
 check "$case_name: one line on stderr" 1 "$(wc -l <"$LOG")"
 if grep -qE "${DISPLAY}([^0-9.]|$)" "$LOG"; then pass "$case_name: names the display: $(cat "$LOG")"; else

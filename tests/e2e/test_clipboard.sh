@@ -39,7 +39,7 @@ for manager in with without; do
     check "$manager manager: nothing on stderr" "" "$(cat "$LOG")"
     if [[ $manager == with ]]; then
         check "with manager: text readable after exit" "$MEMO_TEXT" "$(clipboard)"
-        kill "$MANAGER_PID" 2>/dev/null
+        kill_own "$MANAGER_PID"
         wait "$MANAGER_PID" 2>/dev/null
     fi
 done

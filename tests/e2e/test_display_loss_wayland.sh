@@ -8,7 +8,7 @@ source "$(dirname "$0")/lib.sh"
 
 dir=$(mktemp -d)
 compositor=
-trap 'kill_started; [[ -n $compositor ]] && kill -KILL "$compositor" 2>/dev/null; rm -rf "$dir"' EXIT
+trap 'kill_started; [[ -n $compositor ]] && kill_own -KILL "$compositor"; rm -rf "$dir"' EXIT
 
 # lose_compositor NAME [NAME=VALUE...]
 lose_compositor() {
@@ -31,11 +31,11 @@ lose_compositor() {
     if running "$PID"; then pass "the program runs"; else
         fail "the program runs" "a running process" "ended: $(cat "$dir/$name/err")"
     fi
-    kill -KILL "$compositor"
+    kill_own -KILL "$compositor"
     wait "$compositor" 2>/dev/null
     compositor=
     wait_exit "$PID" 10
-    [[ $STATUS == running ]] && kill -KILL "$PID"
+    [[ $STATUS == running ]] && kill_own -KILL "$PID"
     check "exit code" 1 "$STATUS"
     check "one line on stderr" 1 "$(grep -c '' "$dir/$name/err")"
     if grep -qF "$socket" "$dir/$name/err"; then pass "names the display: $(cat "$dir/$name/err")"; else

@@ -42,9 +42,9 @@ for case in "${CASES[@]}"; do
         fail "$name: the window shows" "a window" "none: $(cat "$LOG")"
     fi
     check "$name: nothing on stderr" "" "$(cat "$LOG")"
-    kill -USR1 "$proxy"
+    kill_own -USR1 "$proxy"
     wait_exit "$PID" 10
-    [[ $STATUS == running ]] && kill -KILL "$PID"
+    [[ $STATUS == running ]] && kill_own -KILL "$PID"
     check "$name, display lost: exit code" 1 "$STATUS"
     check "$name, display lost: one line on stderr" 1 "$(grep -c '' "$LOG")"
     if grep -qE "lost the connection to the display ${display}\$" "$LOG"; then pass "$name: the line: $(cat "$LOG")"; else

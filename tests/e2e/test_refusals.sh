@@ -7,7 +7,13 @@
 source "$(dirname "$0")/lib.sh"
 
 dir=$(mktemp -d)
-trap 'kill_started; kill $(cat "$dir"/server-*.pid 2>/dev/null) 2>/dev/null; rm -rf "$dir"' EXIT
+end_servers() {
+    local entry
+    for entry in $(cat "$dir"/server-*.pid 2>/dev/null); do
+        same_process "$entry" && kill "${entry%%:*}" 2>/dev/null
+    done
+}
+trap 'kill_started; end_servers; rm -rf "$dir"' EXIT
 
 # A fontconfig setup that lists no font directory at all.
 cat >"$dir/fonts.conf" <<CONF
@@ -40,7 +46,7 @@ display_of() {
     local fd_file="$dir/display-$1"
     Xvfb -displayfd 3 -screen 0 "800x600x$1" -nolisten tcp -noreset 3>"$fd_file" >"$dir/xvfb-$1.log" 2>&1 &
     # Called inside $(...): a variable set here is lost, a file is not.
-    echo $! >"$dir/server-$1.pid"
+    echo "$!:$(start_time $!)" >"$dir/server-$1.pid"
     wait_until 20 grep -q '^[0-9]' "$fd_file" && echo ":$(cat "$fd_file")"
 }
 
@@ -104,7 +110,7 @@ for case in "${STARTS[@]}"; do
     else
         fail "$name: the window shows" "a window" "none; stderr: $(cat "$LOG")"
     fi
-    kill -TERM "$PID" 2>/dev/null
+    kill_own -TERM "$PID"
     wait "$PID" 2>/dev/null
     check "$name: nothing on stderr" "" "$(cat "$LOG")"
 done

@@ -14,10 +14,12 @@ program=$(realpath "$2")
 shift 2
 args=("$@")
 here=$(cd "$(dirname "$0")" && pwd)
+# track and same_process: numbers saved earlier are signalled only while
+# they are still the same processes.
+source "$here/../checks.sh"
 screen=${E2E_SCREEN:-1280x1024}
 
 tmp=$(mktemp -d)
-started=()
 
 # Every process this script started, and the processes they spawned.
 descendants() {
@@ -28,19 +30,17 @@ descendants() {
     done
 }
 
-# start_time PID: when the process started (clock ticks since boot), which
-# tells it from a later process given the same number.
-start_time() { local s; s=$(cat "/proc/$1/stat" 2>/dev/null) && awk '{print $20}' <<<"${s##*) }"; }
-
 cleanup() {
-    local pid all=() born=()
-    for pid in "${started[@]}"; do
+    local entry pid all=() born=()
+    for entry in "${TRACKED[@]}"; do
+        same_process "$entry" || continue
+        pid=${entry%%:*}
         all+=($(descendants "$pid") "$pid")
     done
     for pid in "${all[@]}"; do born+=("$(start_time "$pid")"); done
     ((${#all[@]})) && kill -TERM "${all[@]}" 2>/dev/null
-    for pid in "${started[@]}"; do
-        wait "$pid" 2>/dev/null
+    for entry in "${TRACKED[@]}"; do
+        wait "${entry%%:*}" 2>/dev/null
     done
     # Only those still the same processes: one that ended on the TERM was
     # reaped, and on a busy machine its number may be another run's by now.
@@ -65,18 +65,18 @@ unset DISPLAY WAYLAND_DISPLAY SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
 # Xvfb picks a free display itself and writes its number to the pipe.
 Xvfb -displayfd 3 -screen 0 "${screen}x${E2E_DEPTH:-24}" -nolisten tcp -noreset 3>"$tmp/display" \
     >"$tmp/xvfb.log" 2>&1 &
-started+=($!)
 export XVFB_PID=$!
+track "$XVFB_PID"
 deadline=$((SECONDS + 20))
 until grep -q '^[0-9]\+$' "$tmp/display" 2>/dev/null; do
-    kill -0 "${started[0]}" 2>/dev/null || die "Xvfb failed: $(cat "$tmp/xvfb.log")"
+    kill -0 "$XVFB_PID" 2>/dev/null || die "Xvfb failed: $(cat "$tmp/xvfb.log")"
     ((SECONDS < deadline)) || die "Xvfb gave no display number"
     sleep 0.05
 done
 export DISPLAY=":$(cat "$tmp/display")"
 # The server answers before anything else connects.
 until xprop -root >/dev/null 2>&1; do
-    kill -0 "${started[0]}" 2>/dev/null || die "Xvfb failed: $(cat "$tmp/xvfb.log")"
+    kill -0 "$XVFB_PID" 2>/dev/null || die "Xvfb failed: $(cat "$tmp/xvfb.log")"
     ((SECONDS < deadline)) || die "Xvfb did not answer on $DISPLAY"
     sleep 0.05
 done
@@ -97,7 +97,7 @@ xprop -root >/dev/null 2>&1 || start_afresh "the X server on $DISPLAY became unr
 bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --nosyslog) \
     || die "dbus-daemon failed"
 export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
-started+=($(sed -n 2p <<<"$bus"))
+track "$(sed -n 2p <<<"$bus")"
 
 # The window manager, in its default configuration, with a home of its own
 # for whatever it writes there.
@@ -118,7 +118,7 @@ case $wm in
         accel=$(sed -n 's/^Exec=//p' /etc/xdg/autostart/kglobalacceld.desktop 2>/dev/null | head -1)
         if [[ -n $accel ]]; then
             HOME="$wm_home" QT_QPA_PLATFORM=xcb $accel >"$tmp/kglobalacceld.log" 2>&1 &
-            started+=($!)
+            track $!
         fi
         wm_cmd=(env QT_QPA_PLATFORM=xcb kwin_x11 --replace) ;;
     xfwm4) wm_cmd=(xfwm4 --replace) ;;
@@ -145,12 +145,12 @@ export E2E_WM_COMMAND="${wm_cmd[*]@Q}" E2E_WM_HOME="$wm_home"
 [[ ${E2E_WM_LATE:-} == 1 ]] && wm_cmd=()
 if ((${#wm_cmd[@]})); then
     HOME="$wm_home" "${wm_cmd[@]}" >"$tmp/wm.log" 2>&1 &
-    started+=($!)
     wm_pid=$!
+    track "$wm_pid"
     export E2E_WM_PID=$wm_pid
     deadline=$((SECONDS + 30))
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-        if ! kill -0 "${started[-1]}" 2>/dev/null; then
+        if ! kill -0 "$wm_pid" 2>/dev/null; then
             # The same race as above, met by the window manager.
             xprop -root >/dev/null 2>&1 || start_afresh "$wm failed: $(cat "$tmp/wm.log")"
             die "$wm failed: $(cat "$tmp/wm.log")"
@@ -175,7 +175,7 @@ if ((${#wm_cmd[@]})); then
             xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q '0x' && { ready=1; break; }
             sleep 0.05
         done
-        kill "$probe" 2>/dev/null
+        kill_own "$probe"
         wait "$probe" 2>/dev/null
     done
     deadline=$((SECONDS + 20))
@@ -188,8 +188,9 @@ fi
 export KAVRILENT="$program"
 export E2E_NAME=$(basename "$script" .sh)
 bash "$script" "$@" &
-started+=($!)
-wait "${started[-1]}"
+script_pid=$!
+track "$script_pid"
+wait "$script_pid"
 status=$?
 # A manager that died during the script explains whatever failed after.
 if ((${#wm_cmd[@]})) && ! kill -0 "$wm_pid" 2>/dev/null; then

@@ -10,6 +10,7 @@ focus_window "$WID"
 wait_until 10 on_bus_where_shown
 click_at $(a11y_centre "$PID" "${MEMO[@]}")
 wait_until 5 eval '[[ "$(focused)" == "$ROLE_TEXT	Beschreibung:	For-Schleife" ]]'
+check "a click on the memo gives it the focus" "$ROLE_TEXT	Beschreibung:	For-Schleife" "$(focused)"
 xdotool key alt+i
 if wait_until 10 has_dialog; then
     D=$(dialog)
@@ -63,7 +64,9 @@ if wait_until 10 has_dialog; then
     wait_until 10 no_dialog
     managed && wait_until 5 is_active "$WID"
 else
-    fail "Alt+I opens the dialog" "a window 'Informationen'" "none"
+    # Where the key went, for a failure seen only under load.
+    fail "Alt+I opens the dialog" "a window 'Informationen'" \
+        "none; input focus $(xdotool getwindowfocus 2>&1), active $(xdotool getactivewindow 2>&1), main window $WID"
 fi
 xdotool key alt+s
 wait_exit "$PID"

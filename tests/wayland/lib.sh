@@ -17,7 +17,7 @@ start_program() {
 }
 
 # stop_program PID: ends it for good.
-stop_program() { kill -KILL "$1" 2>/dev/null; wait "$1" 2>/dev/null; }
+stop_program() { kill_own -KILL "$1"; wait "$1" 2>/dev/null; }
 
 # The client log's lines begin with a time stamp: "[3604198.736]" up to
 # libwayland 1.23, "[10:36:47.288144]" from 1.24.

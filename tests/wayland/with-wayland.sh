@@ -49,6 +49,9 @@ compositor=$1 mode=$2
 script=$3
 program=$4
 here=$(cd "$(dirname "$0")" && pwd)
+# track and same_process: numbers saved earlier are signalled only while
+# they are still the same processes.
+source "$here/../checks.sh"
 
 die() { echo "with-wayland: $*" >&2; exit 2; }
 [[ $compositor =~ ^(weston|sway|kwin|mutter)$ ]] || die "unknown compositor $compositor"
@@ -56,11 +59,10 @@ die() { echo "with-wayland: $*" >&2; exit 2; }
 
 tmp=$(mktemp -d)
 chmod 755 "$tmp"
-started=()
 cleanup() {
-    local pid
-    for pid in "${started[@]}"; do kill -TERM "$pid" 2>/dev/null; done
-    for pid in "${started[@]}"; do wait "$pid" 2>/dev/null; done
+    local entry
+    for entry in "${TRACKED[@]}"; do same_process "$entry" && kill -TERM "${entry%%:*}" 2>/dev/null; done
+    for entry in "${TRACKED[@]}"; do wait "${entry%%:*}" 2>/dev/null; done
     rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -82,12 +84,13 @@ if [[ $compositor == weston ]]; then
           --idle-time=0 --debug)
     [[ $mode == xwayland ]] && args+=(--xwayland)
     weston "${args[@]}" >"$tmp/compositor.log" 2>&1 &
-    started+=($!)
+    compositor_pid=$!
+    track "$compositor_pid"
 elif [[ $compositor == kwin || $compositor == mutter ]]; then
     [[ $mode == native ]] || die "$compositor runs natively only here"
     dbus-daemon --session --fork --nosyslog --print-address=3 --print-pid=4 \
         3>"$tmp/bus.address" 4>"$tmp/bus.pid" || die "dbus-daemon failed"
-    started+=("$(cat "$tmp/bus.pid")")
+    track "$(cat "$tmp/bus.pid")"
     DBUS_SESSION_BUS_ADDRESS=$(cat "$tmp/bus.address")
     export DBUS_SESSION_BUS_ADDRESS
     if [[ $compositor == kwin ]]; then
@@ -104,7 +107,8 @@ elif [[ $compositor == kwin || $compositor == mutter ]]; then
         mutter --headless --wayland --no-x11 --virtual-monitor 1280x1024 --wayland-display "$socket" \
             >"$tmp/compositor.log" 2>&1 &
     fi
-    started+=($!)
+    compositor_pid=$!
+    track "$compositor_pid"
 else
     AS_USER=(setpriv --reuid=65534 --regid=65534 --clear-groups)
     chown -R 65534:65534 "$tmp/runtime" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
@@ -118,12 +122,13 @@ CONF
     socket=
     WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
         "${AS_USER[@]}" sway -c "$tmp/sway.conf" >"$tmp/compositor.log" 2>&1 &
-    started+=($!)
+    compositor_pid=$!
+    track "$compositor_pid"
 fi
 deadline=$((SECONDS + 20))
 until [[ -n $socket && -S $XDG_RUNTIME_DIR/$socket ]]; do
     [[ $compositor == sway ]] && socket=$(cd "$XDG_RUNTIME_DIR" && ls wayland-[0-9]* 2>/dev/null | grep -v lock | head -1)
-    kill -0 "${started[0]}" 2>/dev/null || die "$compositor failed: $(tail -5 "$tmp/compositor.log")"
+    kill -0 "$compositor_pid" 2>/dev/null || die "$compositor failed: $(tail -5 "$tmp/compositor.log")"
     ((SECONDS < deadline)) || die "$compositor opened no socket"
     sleep 0.05
 done
@@ -151,5 +156,6 @@ export KAVRILENT=$program COMPOSITOR=$compositor MODE=$mode OUT=$out COMPOSITOR_
 export E2E_SOURCE=$(cd "$here/.." && pwd)
 export AS_USER_CMD="${AS_USER[*]}"
 bash "$script" &
-started+=($!)
-wait "${started[-1]}"
+script_pid=$!
+track "$script_pid"
+wait "$script_pid"
