@@ -123,6 +123,20 @@ focus_window() {
     wait_until 5 is_active "$1"
 }
 key_to() { local w=$1; shift; focus_window "$w"; xdotool key --clearmodifiers "$@"; }
+# wm_key WID CHORD [TEST...]: a key the manager binds, held as a person holds
+# it: released once TEST holds on WID (5 s at most) and a moment after, not
+# 12 ms after the press. fluxbox takes the keyboard after acting on its key
+# until the modifier is let go; a release that came before that grab never
+# reaches it, and it then eats the next key meant for the program.
+wm_key() {
+    local w=$1 chord=$2
+    shift 2
+    focus_window "$w"
+    xdotool keydown "$chord"
+    if (($#)); then wait_until 5 "$@" "$w"; else sleep 0.3; fi
+    sleep 0.2
+    xdotool keyup "$chord"
+}
 
 # pointer_to X Y: the pointer moved there, once it is. xdotool's --sync
 # waits for the pointer to leave where it was: 15 s in vain where it is at

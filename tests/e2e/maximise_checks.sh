@@ -101,9 +101,10 @@ row() {
         # A second press where a busy manager missed the first; the state
         # is read at once, so that a maximise undone later still shows.
         local w
+        max_vert() { has_state "$1" _NET_WM_STATE_MAXIMIZED_VERT; }
         for w in "$WID" "$cwid"; do
-            key_to "$w" "$KEY_MAX"
-            wait_until 3 has_state "$w" _NET_WM_STATE_MAXIMIZED_VERT || key_to "$w" "$KEY_MAX"
+            wm_key "$w" "$KEY_MAX" max_vert
+            max_vert "$w" || wm_key "$w" "$KEY_MAX" max_vert
         done
     fi
     control=$(kept "$cwid")

@@ -62,8 +62,10 @@ export XDG_RUNTIME_DIR="$tmp/runtime" XDG_CONFIG_HOME="$tmp/config"
 export XDG_CACHE_HOME="$tmp/cache" XDG_DATA_HOME="$tmp/data"
 unset DISPLAY WAYLAND_DISPLAY SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
 
-# Xvfb picks a free display itself and writes its number to the pipe.
-Xvfb -displayfd 3 -screen 0 "${screen}x${E2E_DEPTH:-24}" -nolisten tcp -noreset 3>"$tmp/display" \
+# Xvfb picks a free display itself and writes its number to the pipe. No
+# key repeats: a key held while a busy manager acts on it (wm_key) must not
+# come again.
+Xvfb -displayfd 3 -screen 0 "${screen}x${E2E_DEPTH:-24}" -nolisten tcp -noreset -ardelay 60000 3>"$tmp/display" \
     >"$tmp/xvfb.log" 2>&1 &
 export XVFB_PID=$!
 track "$XVFB_PID"

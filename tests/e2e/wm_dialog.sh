@@ -19,7 +19,7 @@ if wait_until 10 has_dialog; then
         check "dialog: no maximise among the allowed actions" "" "$(grep -o 'MAXIMIZE[A-Z_]*' <<<"$actions" | head -1)"
         dsize=$(client_size "$D")
         wmctrl -i -r "$D" -b add,maximized_vert,maximized_horz
-        [[ -n $KEY_MAX ]] && { focus_window "$D"; xdotool key "$KEY_MAX"; }
+        [[ -n $KEY_MAX ]] && wm_key "$D" "$KEY_MAX"
         wm_sync "$D"; sleep 0.3
         check "dialog: maximise refused" "$dsize" "$(client_size "$D")"
         wmctrl -i -r "$D" -b remove,maximized_vert,maximized_horz

@@ -6,7 +6,7 @@ if managed; then
     focus_window "$WID"
     HOME_POS=$(client_geom "$WID")
     MAXIMISE=("_NET_WM_STATE request|wmctrl -i -r \$WID -b add,maximized_vert,maximized_horz|wmctrl -i -r \$WID -b remove,maximized_vert,maximized_horz")
-    [[ -n $KEY_MAX ]] && MAXIMISE+=("$KEY_MAX|key_to \$WID $KEY_MAX|key_to \$WID $KEY_MAX")
+    [[ -n $KEY_MAX ]] && MAXIMISE+=("$KEY_MAX|wm_key \$WID $KEY_MAX maximized|wm_key \$WID $KEY_MAX not_maximized")
     [[ $DOUBLE_CLICK == yes ]] && MAXIMISE+=("title double click|title_double_click \$WID|title_double_click \$WID")
     [[ -n $MAX_BUTTON ]] && MAXIMISE+=("maximise button|max_button \$WID|max_button \$WID")
     for way in "${MAXIMISE[@]}"; do
