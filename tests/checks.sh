@@ -66,6 +66,9 @@ kill_started() {
     kill_own -KILL "${E2E_PIDS[@]}"
 }
 trap kill_started EXIT
+# Ended from outside (a time limit, with-x.sh's end): the main shell says
+# what it was doing, so that a hang names its step.
+trap '[[ $BASHPID == "$$" ]] && echo "${0##*/}: ended by SIGTERM during: $BASH_COMMAND" >&2; exit 143' TERM
 
 # wait_until SECONDS COMMAND...: polls until COMMAND succeeds.
 wait_until() {

@@ -160,8 +160,14 @@ cases=(
 status=0
 for c in "${cases[@]}"; do
     read -r name screen panel env <<<"$c"
+    # A case takes seconds; one that hangs fails alone, saying where.
     E2E_WM_LATE=$([[ $name == late ]] && echo 1) \
         E2E_SCREEN=$screen E2E_PLACE_CASE="$name $screen" E2E_OUT="$E2E_OUT" \
-        "$here/with-x.sh" "$0" "$KAVRILENT" "$panel" $env || status=1
+        timeout 90 "$here/with-x.sh" "$0" "$KAVRILENT" "$panel" $env
+    case_status=$?
+    if ((case_status == 124)); then
+        echo "FAIL: $name $screen: not done within 90 s"
+    fi
+    ((case_status == 0)) || status=1
 done
 exit $status

@@ -75,8 +75,12 @@ act() {
 # start_client NAME PROGRAM: like start_program, for any client; sets
 # the client's log in LOGS[NAME] and its pid in PIDS[NAME].
 declare -A LOGS PIDS
+# Each start's log is kept under a number of its own: a failed row shows
+# what every try was sent.
+STARTS=0
 start_client() {
-    LOGS[$1]=$OUT/$1.log
+    STARTS=$((STARTS + 1))
+    LOGS[$1]=$OUT/$1-$STARTS.log
     "${AS_USER[@]}" env WAYLAND_DEBUG=client QT_QPA_PLATFORM=wayland "$2" >"$OUT/$1.out" 2>"${LOGS[$1]}" &
     PIDS[$1]=$!
     E2E_PIDS+=("$!")

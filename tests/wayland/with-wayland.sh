@@ -104,6 +104,9 @@ elif [[ $compositor == kwin || $compositor == mutter ]]; then
         QT_QPA_PLATFORM= "$kwin" --virtual --width 1280 --height 1024 --socket "$socket" --no-lockscreen \
             >"$tmp/compositor.log" 2>&1 &
     else
+        # No key repeat: a key whose release a busy mutter takes late would
+        # come again, and a repeated F8 ends the keyboard resize it began.
+        gsettings set org.gnome.desktop.peripherals.keyboard repeat false || die "gsettings failed"
         mutter --headless --wayland --no-x11 --virtual-monitor 1280x1024 --wayland-display "$socket" \
             >"$tmp/compositor.log" 2>&1 &
     fi
