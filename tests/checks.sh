@@ -62,6 +62,26 @@ start_time() { local s; s=$(cat "/proc/$1/stat" 2>/dev/null) && awk '{print $20}
 TRACKED=()
 track() { TRACKED+=("$1:$(start_time "$1")"); }
 same_process() { [[ -n ${1#*:} && $(start_time "${1%%:*}") == "${1#*:}" ]]; }
+# end_processes SECONDS PID:START...: SIGTERM to each entry still the same
+# process, and SIGKILL to those still running SECONDS later, named on
+# stderr with where they wait; an end never waits without bound.
+end_processes() {
+    local limit=$1 entry pid deadline
+    shift
+    for entry in "$@"; do same_process "$entry" && kill -TERM "${entry%%:*}" 2>/dev/null; done
+    deadline=$((SECONDS + limit))
+    for entry in "$@"; do
+        while same_process "$entry" && ! exited "${entry%%:*}" && ((SECONDS < deadline)); do sleep 0.05; done
+    done
+    for entry in "$@"; do
+        pid=${entry%%:*}
+        if same_process "$entry" && ! exited "$pid"; then
+            echo "${0##*/}: $(cat "/proc/$pid/comm" 2>/dev/null) ($pid) still ran $limit s after SIGTERM," \
+                "waiting in $(cat "/proc/$pid/wchan" 2>/dev/null): killed" >&2
+            kill -KILL "$pid" 2>/dev/null
+        fi
+    done
+}
 kill_started() {
     kill_own -KILL "${E2E_PIDS[@]}"
 }

@@ -31,22 +31,13 @@ descendants() {
 }
 
 cleanup() {
-    local entry pid all=() born=()
+    local entry pid procs=()
     for entry in "${TRACKED[@]}"; do
         same_process "$entry" || continue
-        pid=${entry%%:*}
-        all+=($(descendants "$pid") "$pid")
+        for pid in $(descendants "${entry%%:*}") "${entry%%:*}"; do procs+=("$pid:$(start_time "$pid")"); done
     done
-    for pid in "${all[@]}"; do born+=("$(start_time "$pid")"); done
-    ((${#all[@]})) && kill -TERM "${all[@]}" 2>/dev/null
-    for entry in "${TRACKED[@]}"; do
-        wait "${entry%%:*}" 2>/dev/null
-    done
-    # Only those still the same processes: one that ended on the TERM was
-    # reaped, and on a busy machine its number may be another run's by now.
-    for i in "${!all[@]}"; do
-        [[ -n ${born[i]} && $(start_time "${all[i]}") == "${born[i]}" ]] && kill -KILL "${all[i]}" 2>/dev/null
-    done
+    end_processes 5 "${procs[@]}"
+    for entry in "${TRACKED[@]}"; do wait "${entry%%:*}" 2>/dev/null; done
     rm -rf "$tmp"
 }
 trap cleanup EXIT

@@ -61,7 +61,7 @@ tmp=$(mktemp -d)
 chmod 755 "$tmp"
 cleanup() {
     local entry
-    for entry in "${TRACKED[@]}"; do same_process "$entry" && kill -TERM "${entry%%:*}" 2>/dev/null; done
+    end_processes 5 "${TRACKED[@]}"
     for entry in "${TRACKED[@]}"; do wait "${entry%%:*}" 2>/dev/null; done
     rm -rf "$tmp"
 }
