@@ -66,7 +66,7 @@ same_process() { [[ -n ${1#*:} && $(start_time "${1%%:*}") == "${1#*:}" ]]; }
 # process, and SIGKILL to those still running SECONDS later, named on
 # stderr with where they wait; an end never waits without bound.
 end_processes() {
-    local limit=$1 entry pid deadline
+    local limit=$1 entry pid deadline name wchan
     shift
     for entry in "$@"; do same_process "$entry" && kill -TERM "${entry%%:*}" 2>/dev/null; done
     deadline=$((SECONDS + limit))
@@ -75,11 +75,12 @@ end_processes() {
     done
     for entry in "$@"; do
         pid=${entry%%:*}
-        if same_process "$entry" && ! exited "$pid"; then
-            echo "${0##*/}: $(cat "/proc/$pid/comm" 2>/dev/null) ($pid) still ran $limit s after SIGTERM," \
-                "waiting in $(cat "/proc/$pid/wchan" 2>/dev/null): killed" >&2
-            kill -KILL "$pid" 2>/dev/null
-        fi
+        same_process "$entry" && ! exited "$pid" || continue
+        # Named only where it is still there to be read: one that ended just
+        # now was no hang.
+        name=$(cat "/proc/$pid/comm" 2>/dev/null) wchan=$(cat "/proc/$pid/wchan" 2>/dev/null)
+        kill -KILL "$pid" 2>/dev/null
+        [[ -n $name ]] && echo "${0##*/}: $name ($pid) still ran $limit s after SIGTERM, waiting in $wchan: killed" >&2
     done
 }
 kill_started() {
