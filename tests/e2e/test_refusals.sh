@@ -7,13 +7,7 @@
 source "$(dirname "$0")/lib.sh"
 
 dir=$(mktemp -d)
-end_servers() {
-    local entry
-    for entry in $(cat "$dir"/server-*.pid 2>/dev/null); do
-        same_process "$entry" && kill "${entry%%:*}" 2>/dev/null
-    done
-}
-trap 'kill_started; end_servers; rm -rf "$dir"' EXIT
+trap 'kill_started; end_processes 5 $(cat "$dir"/server-*.pid 2>/dev/null); rm -rf "$dir"' EXIT
 
 # A fontconfig setup that lists no font directory at all.
 cat >"$dir/fonts.conf" <<CONF
