@@ -8,17 +8,21 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 wm=${E2E_WM:-openbox}
 
-# settled_frame WID: "X Y W H" of the frame once the window manager has
-# stopped moving it.
-settled_frame() {
-    local a b=
-    for _ in $(seq 40); do
-        a=$(frame_geom "$1")
-        [[ -n $a && $a == "$b" ]] && break
-        b=$a
+# settled_geometry WID: "X Y W H" of the frame and then of the client, of
+# one look, once the window manager has left the window alone for half a
+# second. (A busy mutter sets the maximised state well before it moves the
+# window; a client read apart from its frame could lie above the frame.)
+settled_geometry() {
+    local now was= same=0 l r t b
+    for _ in $(seq 60); do
+        read -r l r t b < <(frame_extents "$1")
+        now=$(client_geom "$1" | awk -v l="${l:-0}" -v r="${r:-0}" -v t="${t:-0}" -v b="${b:-0}" '
+            {print $1 - l, $2 - t, $3 + l + r, $4 + t + b, $0}')
+        if [[ -n $now && $now == "$was" ]]; then ((++same < 5)) || break; else same=0; fi
+        was=$now
         sleep 0.1
     done
-    echo "$a"
+    echo "$now"
 }
 
 # axis_ok FRAME_POS FRAME_LEN AREA_POS AREA_LEN: centred (±1) where the frame
@@ -114,9 +118,8 @@ if [[ -n ${E2E_PLACE_CASE:-} ]]; then
             # steady. Bounded: a frame never put in place fails below.
             wait_until 10 in_place "$WID"
         fi
-        read -r fx fy fw fh < <(settled_frame "$WID")
-        echo "$name: work area $ax,$ay ${aw}x$ah; frame $fx,$fy ${fw}x$fh; client $(client_geom "$WID")"
-        read -r cx cy _ < <(client_geom "$WID")
+        read -r fx fy fw fh cx cy cw ch < <(settled_geometry "$WID")
+        echo "$name: work area $ax,$ay ${aw}x$ah; frame $fx,$fy ${fw}x$fh; client $cx $cy $cw $ch"
         if [[ $state == 1 ]]; then
             if ((fx >= ax && fy >= ay)); then pass "$name: frame inside the work area's top left"; else
                 fail "$name: frame inside the work area's top left" ">= $ax,$ay" "$fx,$fy"; fi
