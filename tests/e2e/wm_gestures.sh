@@ -60,10 +60,21 @@ max_button() {
     read -r l r t b < <(frame_extents "$1")
     click_at $((fx + fw - MAX_BUTTON)) $((fy + t / 2))
 }
+# title_double_click WID [TEST]: a double click on the title bar, once more
+# where TEST does not hold on WID within 5 s. The two clicks are timed by
+# xdotool: a loaded machine may hold it back between them longer than the
+# manager's double-click time (mutter 48, once in a suite under load), and
+# the manager then sees two single clicks, as a person would who then
+# double-clicks again.
 title_double_click() {
-    local fx fy fw fh l r t b
-    read -r fx fy fw fh < <(frame_geom "$1")
-    read -r l r t b < <(frame_extents "$1")
+    local w=$1 fx fy fw fh l r t b
+    shift
+    read -r fx fy fw fh < <(frame_geom "$w")
+    read -r l r t b < <(frame_extents "$w")
     pointer_to $((fx + fw / 2)) $((fy + t / 2))
     xdotool click --repeat 2 --delay 80 1
+    if (($#)) && ! wait_until 5 "$@" "$w"; then
+        echo "NOTE: title double click given again: no effect within 5 s"
+        title_double_click "$w"
+    fi
 }

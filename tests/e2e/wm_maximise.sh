@@ -7,7 +7,7 @@ if managed; then
     HOME_POS=$(client_geom "$WID")
     MAXIMISE=("_NET_WM_STATE request|wmctrl -i -r \$WID -b add,maximized_vert,maximized_horz|wmctrl -i -r \$WID -b remove,maximized_vert,maximized_horz")
     [[ -n $KEY_MAX ]] && MAXIMISE+=("$KEY_MAX|wm_key \$WID $KEY_MAX maximized|wm_key \$WID $KEY_MAX not_maximized")
-    [[ $DOUBLE_CLICK == yes ]] && MAXIMISE+=("title double click|title_double_click \$WID|title_double_click \$WID")
+    [[ $DOUBLE_CLICK == yes ]] && MAXIMISE+=("title double click|title_double_click \$WID maximized|title_double_click \$WID not_maximized")
     [[ -n $MAX_BUTTON ]] && MAXIMISE+=("maximise button|max_button \$WID|max_button \$WID")
     for way in "${MAXIMISE[@]}"; do
         IFS='|' read -r name on off <<<"$way"

@@ -11,7 +11,7 @@ if managed; then
         check "=3: client fills the work area" yes "$(fills_work_area "$WID" && echo yes || echo "no: $(client_geom "$WID")")"
         focus_window "$WID"
         RESTORE=("_NET_WM_STATE request|wmctrl -i -r \$WID -b remove,maximized_vert,maximized_horz|wmctrl -i -r \$WID -b add,maximized_vert,maximized_horz")
-        [[ $DOUBLE_CLICK == yes ]] && RESTORE+=("title double click|title_double_click \$WID|title_double_click \$WID")
+        [[ $DOUBLE_CLICK == yes ]] && RESTORE+=("title double click|title_double_click \$WID not_maximized|title_double_click \$WID maximized")
         for way in "${RESTORE[@]}"; do
             IFS='|' read -r name off on <<<"$way"
             eval "$off"
