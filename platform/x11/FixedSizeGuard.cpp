@@ -117,7 +117,8 @@ protected:
                 m_refused = QSize();
                 m_tries = 0;
                 // Where the manager restores a window to is checked first.
-                if (!(m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && !m_backHome)
+                if (!(m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && !m_backHome
+                    && !managerHoldsSize())
                     m_home = framePos();
             } else if (event->type() == QEvent::Resize) {
                 m_settle.start();
@@ -290,6 +291,18 @@ private:
             m_window->resize(target);
         m_confirms = 0;
         m_confirm.start();
+    }
+
+    // Whether the manager's state owns the window's size in some direction.
+    // Qt counts a window maximised only in both; fluxbox (1.3) sets one
+    // direction, then the borderless frame of a maximised window, then the
+    // other, and undoes them in the reverse order. A frame place taken in
+    // between, from that frame's margins, lies a border width off.
+    bool managerHoldsSize() const
+    {
+        xcb_connection_t* c = connection();
+        const xcb_window_t id = nativeWindow(m_window);
+        return c && id && wmControl(c, id).any();
     }
 
     QPoint inset() const
