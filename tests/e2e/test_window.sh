@@ -46,8 +46,13 @@ drag_edge() { # WID FROM_X FROM_Y DX DY
 }
 EDGES=("right edge:1:0:1:0" "bottom edge:0:1:0:1" "bottom-right corner:1:1:1:1" "left edge:-1:0:-1:0")
 
-# Keyboard resize by openbox: Alt+F8, arrows, Return.
-key_resize() { key_to "$1" alt+F8 && xdotool key Right Right Right Down Down Return; }
+# Keyboard resize by openbox: Alt+F8, arrows, Return. The arrows wait for
+# openbox to take the keyboard: a busy one that has not yet acted on Alt+F8
+# would leave them to the window.
+key_resize() {
+    key_to "$1" alt+F8 && wait_until 5 keyboard_grabbed
+    xdotool key Right Right Right Down Down Return
+}
 
 # The recipes above must resize an ordinary window, or their failing to
 # resize this one would prove nothing.
