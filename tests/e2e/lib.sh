@@ -138,19 +138,9 @@ wm_key() {
     xdotool keyup "$chord"
 }
 
-# keyboard_grabbed: some client holds the keyboard, as a manager does for a
-# keyboard move or resize. Found by trying to grab it: a grab that succeeds
-# is let go at once.
-keyboard_grabbed() {
-    python3 -c '
-import sys
-from Xlib import X, display
-d = display.Display()
-status = d.screen().root.grab_keyboard(False, X.GrabModeAsync, X.GrabModeAsync, X.CurrentTime)
-d.ungrab_keyboard(X.CurrentTime)
-d.sync()
-sys.exit(0 if status == X.AlreadyGrabbed else 1)'
-}
+# keyboard_grabbed: some client holds the keyboard (a manager in a
+# keyboard move or resize).
+keyboard_grabbed() { "$E2E_DIR/keyboard_grabbed.py"; }
 
 # pointer_to X Y: the pointer moved there, once it is. xdotool's --sync
 # waits for the pointer to leave where it was: 15 s in vain where it is at
