@@ -105,6 +105,11 @@ frames() {
 # configures LOG FROM: the toplevel configure events after line FROM.
 configures() { tail -n "+$(($2 + 1))" "$1" | grep -c 'xdg_toplevel[@#][0-9]*\.configure('; }
 lines() { grep -c '' "$1"; }
+# runs FRAMES...: the frames as the tables print them, a run of one size as
+# SIZE*COUNT ("757x596*14 767x596"), in ASCII for printf's widths.
+runs() { tr ' ' '\n' <<<"$*" | awk 'NF { if ($0 == last) n++; else { out(); last = $0; n = 1 } }
+    function out() { if (n) printf "%s%s", (sep++ ? " " : ""), last (n > 1 ? "*" n : "") }
+    END { out(); print "" }'; }
 # cpu PID: its CPU time in clock ticks.
 cpu() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
 
@@ -195,7 +200,7 @@ if [[ $COMPOSITOR == mutter ]]; then
             tr ' ' '\n' <<<"$FRAMES" | grep -qvx "$NORMAL" && break
         done
         C_FRAMES=$FRAMES C_LAST=${FRAMES##* } P_LAST=${P_FRAMES##* }
-        ROWS+=("$(printf '%-18s %-34s %s' "$action" "${P_FRAMES:-(none)}" "${C_FRAMES:-(none)}")")
+        ROWS+=("$(printf '%-18s %-34s %s' "$action" "$(runs "${P_FRAMES:-(none)}")" "$(runs "${C_FRAMES:-(none)}")")")
         case $action in
         resize | tile)
             # One configure a key at most, and the ends of the resize.
@@ -236,7 +241,8 @@ step() {
     C_FRAMES=$(on control "$1" "${LOGS[control]}")
     C_BACK=$(on control "$2" "${LOGS[control]}")
     P_LAST=${P_FRAMES##* } C_LAST=${C_FRAMES##* }
-    ROWS+=("$(printf '%-12s %-26s %-26s %s' "$1" "${P_FRAMES:-(none)}" "${P_BACK:-(none)}" "${C_FRAMES:-(none)}")")
+    ROWS+=("$(printf '%-12s %-26s %-26s %s' "$1" "$(runs "${P_FRAMES:-(none)}")" "$(runs "${P_BACK:-(none)}")" \
+        "$(runs "${C_FRAMES:-(none)}")")")
 }
 # takes_effect ACTION: the control window changed size; otherwise the
 # program's row proves nothing.
@@ -282,7 +288,7 @@ if ((count <= 12)); then pass "outside resize: settled ($count configures for th
 else fail "outside resize: settled" "at most 4 configures a resize, 12 in all" "$count"; fi
 C_FRAMES=$(on control resize "${LOGS[control]}")
 C_LAST=${C_FRAMES##* }
-ROWS+=("$(printf '%-12s %-26s %-26s %s' resize "${P_FRAMES:-(none)}" - "${C_FRAMES:-(none)}")")
+ROWS+=("$(printf '%-12s %-26s %-26s %s' resize "$(runs "${P_FRAMES:-(none)}")" - "$(runs "${C_FRAMES:-(none)}")")")
 takes_effect resize
 only_client_size resize
 
