@@ -13,7 +13,7 @@ wm=${E2E_WM:-openbox}
 # second. (A busy mutter sets the maximised state well before it moves the
 # window; a client read apart from its frame could lie above the frame.)
 settled_geometry() {
-    local now was= same=0 l r t b
+    local now was='' same=0 l r t b
     for _ in $(seq 60); do
         read -r l r t b < <(frame_extents "$1")
         now=$(client_geom "$1" | awk -v l="${l:-0}" -v r="${r:-0}" -v t="${t:-0}" -v b="${b:-0}" '
