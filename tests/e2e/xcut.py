@@ -72,6 +72,38 @@ def bind(number):
         return None
 
 
+def owner_gone(path):
+    try:
+        with open(path) as f:
+            os.kill(int(f.read()), 0)
+    except ProcessLookupError:
+        return True
+    except (OSError, ValueError):
+        # Gone as well, or not ours to judge, or a lock still being written.
+        pass
+    return False
+
+
+def remove_if_stale(lock):
+    """A lock whose owner is gone is removed, as X servers do. Others may be
+    doing the same, or one may have taken the number anew since the lock was
+    read: so the lock is first moved aside, which only one of them can do,
+    and put back if it turns out to have a live owner."""
+    if not owner_gone(lock):
+        return
+    aside = f"{lock}.{os.getpid()}"
+    try:
+        os.rename(lock, aside)
+    except OSError:
+        return
+    if not owner_gone(aside):
+        try:
+            os.link(aside, lock)
+        except OSError:
+            pass
+    os.unlink(aside)
+
+
 held_locks = []
 
 
@@ -119,14 +151,7 @@ def listen():
         try:
             fd = os.open(lock, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o444)
         except FileExistsError:
-            # A lock whose owner is gone is taken over, as X servers do.
-            try:
-                with open(lock) as f:
-                    os.kill(int(f.read()), 0)
-            except ProcessLookupError:
-                os.unlink(lock)
-            except (OSError, ValueError):
-                pass
+            remove_if_stale(lock)
             continue
         os.write(fd, b"%10d\n" % os.getpid())
         os.close(fd)
