@@ -60,7 +60,14 @@ run() {
     mkdir -p "$cwd"
     python3 "$E2E_DIR/xcut.py" "$cwd/x" $cut &
     local proxy=$!
-    wait_until 30 test -s "$cwd/x.display" || { echo "xcut-failed 0 0 - 0 0" >"$dir/$name.result"; return; }
+    if ! wait_until 30 test -s "$cwd/x.display"; then
+        # Told apart: the stand-in ended (its error is on stderr), or is
+        # still on its way up after 30 s.
+        local how=xcut-slow
+        if exited "$proxy"; then wait "$proxy"; how="xcut-exit-$?"; else kill_own -KILL "$proxy"; fi
+        echo "$how 0 0 - 0 0" >"$dir/$name.result"
+        return
+    fi
     local display
     display=$(display_of "$cwd/x")
     (cd "$cwd" && ulimit -c unlimited && start "$display" >"$cwd/out" 2>"$cwd/err") &
