@@ -58,7 +58,7 @@ counts() { cat "$1" 2>/dev/null; }
 run() {
     local name=$1 cut=${2:-} cwd="$dir/$1"
     mkdir -p "$cwd"
-    python3 "$E2E_DIR/xcut.py" "$cwd/x" $cut &
+    "$E2E_DIR/xcut.py" "$cwd/x" $cut &
     local proxy=$!
     if ! wait_until 30 test -s "$cwd/x.display"; then
         # Told apart: the stand-in ended (its error is on stderr), or is
@@ -112,7 +112,7 @@ total_received=0
 for i in 1 2 3; do
     cwd="$dir/whole-$i"
     mkdir -p "$cwd"
-    python3 "$E2E_DIR/xcut.py" "$cwd/x" &
+    "$E2E_DIR/xcut.py" "$cwd/x" &
     proxy=$!
     E2E_PIDS+=("$proxy")
     wait_until 30 test -s "$cwd/x.display"

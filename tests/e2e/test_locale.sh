@@ -23,7 +23,7 @@ n=0
 for case in "${CASES[@]}"; do
     IFS='|' read -r name environment <<<"$case"
     n=$((n + 1))
-    python3 "$E2E_DIR/xcut.py" "$dir/x$n" &
+    "$E2E_DIR/xcut.py" "$dir/x$n" &
     proxy=$!
     E2E_PIDS+=("$proxy")
     if ! wait_until 30 test -s "$dir/x$n.display"; then

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 """A display of its own in front of the X server at DISPLAY that vanishes at
 a chosen point of its clients' traffic, as the server would if it ended
