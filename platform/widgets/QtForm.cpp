@@ -13,6 +13,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMarginsF>
@@ -168,6 +169,13 @@ void collectControls(const TControl* parent, std::vector<TControl*>& all)
     }
 }
 
+// How long after the window was framed a change of the work area is taken
+// for the panels of a manager started after the program, wherever the
+// window is reported: until the program's move has reached such a manager,
+// the window is reported where it was before (fluxbox, whose toolbar
+// comes a moment after it has framed the window).
+constexpr qint64 kLatePanelsMs = 3000;
+
 // Where the frame's top left goes when the window opens centred: the frame
 // centred on the work area of the screen (the screen less its panels);
 // where it is larger than that, its title bar and top left stay inside, at
@@ -282,12 +290,15 @@ void TForm::Show(TShowState State)
         // first restored, the frame goes to its place then.
         windowSystem.whenFirstNormal(w, [this, w](QMargins frame) {
             QPoint at = vcl::windowSystem().moveFrame(w, centredFrame(w, QSize(Width(), Height()), frame));
+            QElapsedTimer framed;
+            framed.start();
             // A window manager started after the program brings its panels
-            // once it has framed the window: a window still where it was
-            // put goes to the middle of the new work area.
+            // once it has framed the window: a window just framed, or still
+            // where it was put, goes to the middle of the new work area.
             if (QScreen* screen = w->screen())
-                QObject::connect(screen, &QScreen::availableGeometryChanged, w, [this, w, frame, at]() mutable {
-                    if (vcl::windowSystem().framePosition(w) == at && !(w->windowState() & ~Qt::WindowActive))
+                QObject::connect(screen, &QScreen::availableGeometryChanged, w, [this, w, frame, at, framed]() mutable {
+                    const bool stayed = framed.elapsed() < kLatePanelsMs || vcl::windowSystem().framePosition(w) == at;
+                    if (stayed && !(w->windowState() & ~Qt::WindowActive))
                         at = vcl::windowSystem().moveFrame(w, centredFrame(w, QSize(Width(), Height()), frame));
                 });
         });
