@@ -138,6 +138,30 @@ wm_key() {
     xdotool keyup "$chord"
 }
 
+# start_property_manager: property_manager.py stands in for the manager of
+# a server with none; manager STEP... then takes one step of its, once the
+# server has it.
+start_property_manager() {
+    coproc MANAGER { exec "$E2E_DIR/property_manager.py"; }
+    E2E_PIDS+=("$MANAGER_PID")
+    read -r -t 10 -u "${MANAGER[0]}" _ || fail "the property manager runs" ready nothing
+}
+manager() {
+    local answer
+    echo "$*" >&"${MANAGER[1]}"
+    read -r -t 10 -u "${MANAGER[0]}" answer
+    [[ $answer == ok ]] || fail "manager step '$*'" ok "${answer:-nothing}"
+}
+# wait_shown PID: sets WID to the process's window titled TITLE once it is
+# shown, managed or not; fails where none is within 20 s.
+wait_shown() {
+    local pid=$1
+    wait_until 20 eval 'WID=$(xdotool search --onlyvisible --pid "$pid" --name "^${TITLE//[()]/.}$" 2>/dev/null | head -1); [[ -n $WID ]]' &&
+        return
+    fail "window shown" "a window titled '$TITLE'" none
+    return 1
+}
+
 # keyboard_grabbed: some client holds the keyboard (a manager in a
 # keyboard move or resize).
 keyboard_grabbed() { "$E2E_DIR/keyboard_grabbed.py"; }

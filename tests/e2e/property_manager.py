@@ -9,6 +9,7 @@ client, answering "ok" once the server has it:
   extents WID L R T B        _NET_FRAME_EXTENTS
   normal WID                 WM_STATE Normal
   configure WID X Y W H      the client's geometry
+  workarea X Y W H           _NET_WORKAREA of the one desktop, on the root
 
 so that a test can give a program a manager's steps in an order that a
 real manager takes only now and then."""
@@ -21,7 +22,7 @@ root = d.screen().root
 atom = d.intern_atom
 supported = ["_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_NAME", "_NET_WM_STATE",
              "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_FULLSCREEN",
-             "_NET_WM_STATE_HIDDEN", "_NET_FRAME_EXTENTS"]
+             "_NET_WM_STATE_HIDDEN", "_NET_FRAME_EXTENTS", "_NET_WORKAREA"]
 check = root.create_window(-1, -1, 1, 1, 0, X.CopyFromParent)
 utf8 = atom("UTF8_STRING")
 check.change_property(atom("_NET_WM_NAME"), utf8, 8, b"property-manager")
@@ -35,8 +36,11 @@ for line in sys.stdin:
     words = line.split()
     if not words:
         continue
-    verb, w = words[0], d.create_resource_object("window", int(words[1], 0))
-    args = words[2:]
+    verb = words[0]
+    if verb == "workarea":
+        w, args = root, words[1:]
+    else:
+        w, args = d.create_resource_object("window", int(words[1], 0)), words[2:]
     if verb == "state":
         w.change_property(atom("_NET_WM_STATE"), Xatom.ATOM, 32, [atom(a) for a in args])
     elif verb == "extents":
@@ -44,6 +48,8 @@ for line in sys.stdin:
     elif verb == "normal":
         wm_state = atom("WM_STATE")
         w.change_property(wm_state, wm_state, 32, [1, 0])
+    elif verb == "workarea":
+        w.change_property(atom("_NET_WORKAREA"), Xatom.CARDINAL, 32, [int(a) for a in args])
     elif verb == "configure":
         x, y, width, height = (int(a) for a in args)
         w.configure(x=x, y=y, width=width, height=height)

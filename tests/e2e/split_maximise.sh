@@ -9,20 +9,9 @@
 # that a busy fluxbox shows only now and then.
 source "$(dirname "$0")/lib.sh"
 
-coproc MANAGER { exec "$E2E_DIR/property_manager.py"; }
-E2E_PIDS+=("$MANAGER_PID")
-read -r -t 10 -u "${MANAGER[0]}" _ || fail "the property manager runs" ready nothing
-# manager STEP...: one step, taken once the server has it.
-manager() {
-    local answer
-    echo "$*" >&"${MANAGER[1]}"
-    read -r -t 10 -u "${MANAGER[0]}" answer
-    [[ $answer == ok ]] || fail "manager step '$*'" ok "${answer:-nothing}"
-}
-
+start_property_manager
 start_program
-wait_until 20 eval 'WID=$(xdotool search --onlyvisible --pid "$PID" --name "^${TITLE//[()]/.}$" 2>/dev/null | head -1); [[ -n $WID ]]' ||
-    { fail "window shown" "a window titled '$TITLE'" none; summary; exit; }
+wait_shown "$PID" || { summary; exit; }
 manager normal "$WID"
 manager extents "$WID" 1 1 20 4
 # The program puts its frame in the middle once it is framed.
