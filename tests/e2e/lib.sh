@@ -139,8 +139,8 @@ wm_key() {
 }
 
 # start_property_manager: property_manager.py stands in for the manager of
-# a server with none; manager STEP... then takes one step of its, once the
-# server has it.
+# a server with none. manager STEP... then has it take one step, and returns
+# once the server has it.
 start_property_manager() {
     coproc MANAGER { exec "$E2E_DIR/property_manager.py"; }
     E2E_PIDS+=("$MANAGER_PID")
