@@ -96,13 +96,16 @@ client_size() { client_geom "$1" | awk '{print $3 "x" $4}'; }
 size_is() { [[ "$(client_size "$1")" == "$2" ]]; }
 # frame_extents WID: "LEFT RIGHT TOP BOTTOM" of the window manager's frame.
 frame_extents() { prop "$1" _NET_FRAME_EXTENTS | tr -d ,; }
-# frame_geom WID: "X Y W H" of the frame around the client.
-frame_geom() {
+# frame_and_client WID: "X Y W H" of the frame around the client, then
+# "X Y W H" of the client, from one look at each.
+frame_and_client() {
     local x y w h l r t b
     read -r x y w h < <(client_geom "$1")
     read -r l r t b < <(frame_extents "$1")
-    echo $((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))
+    echo $((x - l)) $((y - t)) $((w + l + r)) $((h + t + b)) "$x" "$y" "$w" "$h"
 }
+# frame_geom WID: "X Y W H" of the frame around the client.
+frame_geom() { frame_and_client "$1" | cut -d' ' -f1-4; }
 # The work area of the first desktop: "X Y W H".
 work_area() { xprop -root _NET_WORKAREA | sed -n 's/^[^=]* = //p' | tr -d , | awk '{print $1, $2, $3, $4}'; }
 

@@ -13,11 +13,9 @@ wm=${E2E_WM:-openbox}
 # second. (A busy mutter sets the maximised state well before it moves the
 # window; a client read apart from its frame could lie above the frame.)
 settled_geometry() {
-    local now was='' same=0 l r t b
+    local now was='' same=0
     for _ in $(seq 60); do
-        read -r l r t b < <(frame_extents "$1")
-        now=$(client_geom "$1" | awk -v l="${l:-0}" -v r="${r:-0}" -v t="${t:-0}" -v b="${b:-0}" '
-            {print $1 - l, $2 - t, $3 + l + r, $4 + t + b, $0}')
+        now=$(frame_and_client "$1")
         if [[ -n $now && $now == "$was" ]]; then ((++same < 5)) || break; else same=0; fi
         was=$now
         sleep 0.1
