@@ -25,8 +25,9 @@ ALLOWED = {
     'x11': {'windowsystem'},
     'wayland': {'windowsystem'},
     'startup': {'windowsystem', 'x11', 'wayland'},
-    'widgets': {'vcl', 'startup', 'windowsystem'},
-    'formreader': {'vcl', 'widgets'},
+    'widgets': {'vcl', 'startup', 'windowsystem', 'formreader'},
+    'formreader': {'vcl'},
+    'win32': {'vcl', 'formreader'},
 }
 # Only the choice of the window system names the implementations.
 CHOOSER = 'startup/ChosenWindowSystem.cpp'

@@ -7,6 +7,7 @@
 #include "formreader/FormReader.h"
 #include "vcl/Label.h"
 #include "widgets/QtGraphics.h"
+#include "widgets/QtControls.h"
 
 #include <QtTest>
 
@@ -97,7 +98,7 @@ void tst_FormReader::readsFixture()
     QCOMPARE(form->Name(), String("Fixture"));
     QCOMPARE(form->Text(), String("Prüfung"));
     QCOMPARE(form->Lbl->FocusControl(), form->Btn);
-    QCOMPARE(form->Btn->Widget()->geometry(), QRect(8, 163, 105, 28));
+    QCOMPARE(vcl::widget(form->Btn)->geometry(), QRect(8, 163, 105, 28));
     form->Btn->Click();
     QCOMPARE(form->clicks, 1);
 }
@@ -205,14 +206,14 @@ void tst_FormReader::scalesWhenTextHeightDiffers()
 
     auto form = readFixture(QString::fromUtf8(fixture), 120);
     QCOMPARE(form->Font().PixelHeight, 14);
-    QCOMPARE(form->Widget()->size(), QSize(scale(751), scale(563)));
-    QCOMPARE(form->Btn->Widget()->geometry(), QRect(scale(8), scale(163), scale(105), scale(28)));
+    QCOMPARE(vcl::widget(form)->size(), QSize(scale(751), scale(563)));
+    QCOMPARE(vcl::widget(form->Btn)->geometry(), QRect(scale(8), scale(163), scale(105), scale(28)));
     QCOMPARE(form->Lbl->Font().PixelHeight, scale(12));
     QCOMPARE(form->Lbl->Left(), scale(8));
 
     // At the design resolution the mapped font measures 13: nothing scales.
     auto unscaled = readFixture(QString::fromUtf8(fixture), 96);
-    QCOMPARE(unscaled->Widget()->size(), QSize(751, 563));
+    QCOMPARE(vcl::widget(unscaled)->size(), QSize(751, 563));
     QCOMPARE(unscaled->Lbl->Font().PixelHeight, 12);
 }
 

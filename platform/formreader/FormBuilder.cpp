@@ -9,11 +9,6 @@
 #include "vcl/Label.h"
 #include "vcl/Memo.h"
 #include "vcl/Panel.h"
-#include "widgets/QtGraphics.h"
-
-#include <QFile>
-#include <QGuiApplication>
-#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -76,14 +71,16 @@ struct Link
 
 struct Build
 {
-    Build(TForm& f, const TPublished& p)
+    Build(TForm& f, const TPublished& p, const FormHost& h)
         : form(f)
         , published(p)
+        , host(h)
     {
     }
 
     TForm& form;
     const TPublished& published;
+    const FormHost& host;
     bool root = false;
     double ppiRatio = 1.0;
     int multiplier = 1;
@@ -382,7 +379,7 @@ void scaling(const FormObject& root, double screenPpi, Build& build)
         font.Style = fontStyles(*p);
     if (const FormProperty* p = findRootProperty(root, "Font.Height"))
         font.PixelHeight = int(std::lround(double(-integer(*p)) * build.ppiRatio));
-    const int measured = textHeight(toQFont(font));
+    const int measured = build.host.textHeight(font);
     const int designed = int(integer(*designTextHeight, 1));
     if (measured != designed && measured > 0) {
         build.multiplier = measured;
@@ -390,11 +387,11 @@ void scaling(const FormObject& root, double screenPpi, Build& build)
     }
 }
 
-void build(TForm& form, const TPublished& published, const FormObject& root, double screenPpi)
+void build(TForm& form, const TPublished& published, const FormObject& root, double screenPpi, const FormHost& host)
 {
     if (root.className != published.ClassName)
         throw Fault{root.line, "the form is a " + published.ClassName + ", not a " + root.className};
-    Build b(form, published);
+    Build b(form, published, host);
     scaling(root, screenPpi, b);
     form.SetName(root.name);
     const ClassInfo* formClass = classNamed("TForm");
@@ -425,41 +422,29 @@ void build(TForm& form, const TPublished& published, const FormObject& root, dou
 
 } // namespace
 
-FormReader::FormReader(String fileName, double screenPixelsPerInch)
+FormReader::FormReader(String fileName, double screenPixelsPerInch, const FormHost& host)
     : m_fileName(std::move(fileName))
     , m_ppi(screenPixelsPerInch)
+    , m_host(host)
 {
-}
-
-double FormReader::screenPixelsPerInch()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->logicalDotsPerInchY() : 96.0;
 }
 
 void FormReader::read(TForm& form, const TPublished& published) const
 {
-    QFile file(QStringLiteral(":/") + qs(m_fileName));
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<String> text = m_host.definition(m_fileName);
+    if (!text)
         throw EFormError(m_fileName + ": cannot read the form definition");
-    const QByteArray data = file.readAll();
-    read(form, published, String(data.constData(), size_t(data.size())));
+    read(form, published, *text);
 }
 
 void FormReader::read(TForm& form, const TPublished& published, const String& text) const
 {
     const FormObject root = parseFormDefinition(text, m_fileName);
     try {
-        build(form, published, root, m_ppi);
+        build(form, published, root, m_ppi, m_host);
     } catch (const Fault& fault) {
         throw EFormError(m_fileName + ":" + std::to_string(fault.line) + ": " + fault.message);
     }
 }
 
 } // namespace vcl
-
-void TForm::ReadDefinition(const char* FileName, const TPublished& Published)
-{
-    vcl::FormReader(FileName, vcl::FormReader::screenPixelsPerInch()).read(*this, Published);
-    Loaded();
-}

@@ -9,6 +9,7 @@
 #include "startup/StartupChecks.h"
 #include "widgets/Images.h"
 #include "widgets/QtGraphics.h"
+#include "widgets/QtControls.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -170,7 +171,7 @@ void TApplication::Initialize(int& argc, char** argv)
 void TApplication::Run()
 {
     if (!m_failed && m_mainForm) {
-        QWidget* window = m_mainForm->Widget();
+        QWidget* window = vcl::widget(m_mainForm);
         vcl::windowSystem().setIconName(window, vcl::qs(m_title));
         m_mainForm->Show(ParseShowState(std::getenv("STARTUP_SHOW_STATE")));
         if (!m_terminated)
