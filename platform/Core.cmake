@@ -5,7 +5,7 @@
 
 # vcl: the public, VCL-like API. Its headers compile without Qt; its own
 # code needs none.
-add_library(vcl STATIC vcl/Classes.cpp vcl/SysUtils.cpp)
+add_library(vcl STATIC vcl/Application.cpp vcl/Classes.cpp vcl/SysUtils.cpp)
 target_include_directories(vcl PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 
 # formreader: the form definition read into a form's controls. It sits above
