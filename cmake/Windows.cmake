@@ -7,7 +7,7 @@
 enable_language(RC)
 # Windows 7 and later; what came later is looked for at run time.
 add_compile_definitions(UNICODE _UNICODE _WIN32_WINNT=0x0601 WINVER=0x0601)
-add_link_options(-static -static-libgcc -static-libstdc++)
+add_link_options(-static -static-libgcc -static-libstdc++ $<$<CONFIG:Release,MinSizeRel>:-s>)
 
 add_subdirectory(platform)
 

@@ -9,8 +9,9 @@ set(CMAKE_FIND_ROOT_PATH /usr/${triple})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-# The tests' executables run under Wine where it is installed.
+# The tests' executables run under Wine where it is installed
+# (wine-emulator.sh: wine, then waits for the prefix's wineserver to end).
 find_program(KAVRILENT_WINE wine)
 if(KAVRILENT_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${KAVRILENT_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-emulator.sh)
 endif()

@@ -232,8 +232,8 @@ bool formKey(const MSG& message)
 TForm::TForm(TComponent* AOwner)
     : TControl(AOwner,
                (FormWindow::registerClass(),
-                CreateWindowExW(0, formClass, L"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr)),
+                CreateWindowExW(0, formClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
+                                CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr)),
                TColor::clBtnFace)
 {
 }
@@ -301,7 +301,7 @@ void TForm::Loaded()
             }
     }
     if (m_borderStyle == TFormBorderStyle::bsSingle) {
-        SetWindowLongPtrW(window, GWL_STYLE, LONG_PTR(singleStyle));
+        SetWindowLongPtrW(window, GWL_STYLE, LONG_PTR(singleStyle | WS_CLIPCHILDREN));
         SetWindowPos(window, nullptr, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
         Realign();
