@@ -420,6 +420,41 @@ void build(TForm& form, const TPublished& published, const FormObject& root, dou
         f.Assign(form, b.named[f.Name].first);
 }
 
+bool isLayout(const String& name)
+{
+    static const char* const names[] = {"Left", "Top", "Width", "Height", "ClientWidth", "ClientHeight"};
+    return name.rfind("Font.", 0) == 0
+        || std::any_of(std::begin(names), std::end(names), [&](const char* n) { return name == n; });
+}
+
+// Places, sizes and fonts of one object and what it holds, applied again.
+void relayoutObject(TControl& control, TControl* parent, const ClassInfo* cls, const FormObject& object, Build& b)
+{
+    b.font.reset();
+    if (parent && std::any_of(object.properties.begin(), object.properties.end(), [](const FormProperty& p) {
+            return p.name.rfind("Font.", 0) == 0;
+        }))
+        b.font = parent->Font();
+    for (bool fonts : {true, false}) {
+        for (const FormProperty& p : object.properties)
+            if (isLayout(p.name) && (p.name.rfind("Font.", 0) == 0) == fonts)
+                if (const Setter set = findProperty(cls, p.name))
+                    set(control, p, b);
+        if (fonts && b.font) {
+            control.SetFont(*b.font);
+            b.font.reset();
+        }
+    }
+    for (const FormObject& child : object.children) {
+        auto* c = dynamic_cast<TControl*>(b.form.FindComponent(child.name));
+        const ClassInfo* childClass = findClass(child.className);
+        if (!c || !childClass)
+            throw Fault{child.line, "no control " + inQuotes(child.name) + " of this definition on the form"};
+        b.root = false;
+        relayoutObject(*c, &control, childClass, child, b);
+    }
+}
+
 } // namespace
 
 FormReader::FormReader(String fileName, double screenPixelsPerInch, const FormHost& host)
@@ -442,6 +477,28 @@ void FormReader::read(TForm& form, const TPublished& published, const String& te
     const FormObject root = parseFormDefinition(text, m_fileName);
     try {
         build(form, published, root, m_ppi, m_host);
+    } catch (const Fault& fault) {
+        throw EFormError(m_fileName + ":" + std::to_string(fault.line) + ": " + fault.message);
+    }
+}
+
+void FormReader::relayout(TForm& form) const
+{
+    const std::optional<String> text = m_host.definition(m_fileName);
+    if (!text)
+        throw EFormError(m_fileName + ": cannot read the form definition");
+    const FormObject root = parseFormDefinition(*text, m_fileName);
+    relayout(form, root);
+}
+
+void FormReader::relayout(TForm& form, const FormObject& root) const
+{
+    try {
+        static const TPublished nothing;
+        Build b(form, nothing, m_host);
+        scaling(root, m_ppi, b);
+        b.root = true;
+        relayoutObject(form, nullptr, classNamed("TForm"), root, b);
     } catch (const Fault& fault) {
         throw EFormError(m_fileName + ":" + std::to_string(fault.line) + ": " + fault.message);
     }

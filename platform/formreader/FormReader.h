@@ -69,6 +69,11 @@ public:
     void read(TForm& form, const TPublished& published) const;
     void read(TForm& form, const TPublished& published, const String& text) const;
 
+    // Lays a form read from this definition out anew for this reader's
+    // resolution: places, sizes and fonts by the same rule, the rest kept.
+    void relayout(TForm& form) const;
+    void relayout(TForm& form, const FormObject& root) const;
+
 private:
     String m_fileName;
     double m_ppi;

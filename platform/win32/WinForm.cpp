@@ -136,9 +136,14 @@ LRESULT CALLBACK FormWindow::procedure(HWND window, UINT message, WPARAM wParam,
         }
         break;
     case WM_DPICHANGED: {
+        // On a screen of another resolution the form is laid out by the
+        // same rule as at the start, where Windows suggests.
         const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        if (const auto* name = static_cast<const char*>(GetPropW(window, L"VclDefinition")))
+            DispatchEvent([&] { relayoutForm(*form, name, double(HIWORD(wParam))); });
+        SetWindowPos(window, nullptr, suggested->left, suggested->top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        InvalidateRect(window, nullptr, TRUE);
         return 0;
     }
     case WM_CLOSE:
@@ -263,6 +268,9 @@ TControl* TForm::CancelButton() const
 void TForm::ReadDefinition(const char* FileName, const TPublished& Published)
 {
     m_definitionReader(*this, FileName, Published);
+    // Kept for a move to a screen of another resolution; the program's
+    // file names are literals.
+    SetPropW(hwnd(this), L"VclDefinition", const_cast<char*>(FileName));
     Loaded();
 }
 

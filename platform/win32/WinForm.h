@@ -7,7 +7,14 @@
 
 #include "win32/WinGraphics.h"
 
+class TForm;
+
 namespace vcl::win32 {
+
+// Lays a form out anew for the resolution of the screen it moved to, from
+// the definition it was read from: the implementation's form reader
+// (WinFormHost.cpp), so that the form knows no reader.
+extern void (*const relayoutForm)(TForm& form, const char* fileName, double pixelsPerInch);
 
 // The keys a form handles before the dialog manager sees them: Tab and
 // Shift+Tab along the form's tab cycle, Esc (the cancel button, unless a

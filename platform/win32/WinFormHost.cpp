@@ -5,6 +5,7 @@
 #include "formreader/FormHost.h"
 #include "formreader/FormReader.h"
 #include "vcl/Form.h"
+#include "win32/WinForm.h"
 #include "win32/WinGraphics.h"
 
 #include <algorithm>
@@ -41,6 +42,11 @@ void readDefinition(TForm& form, const char* fileName, const TPublished& publish
     FormReader(fileName, formHost().screenPixelsPerInch()).read(form, published);
 }
 
+void relayout(TForm& form, const char* fileName, double pixelsPerInch)
+{
+    FormReader(fileName, pixelsPerInch).relayout(form);
+}
+
 } // namespace
 
 const FormHost& formHost()
@@ -51,4 +57,5 @@ const FormHost& formHost()
 
 } // namespace vcl
 
+void (*const vcl::win32::relayoutForm)(TForm&, const char*, double) = vcl::relayout;
 void (*const TForm::m_definitionReader)(TForm&, const char*, const TPublished&) = vcl::readDefinition;

@@ -114,6 +114,25 @@ void scalesByTheMeasuredLine()
     same(unscaled->Lbl->Font().PixelHeight, 12, "no scaling: a control's own font");
 }
 
+void relayoutsForAnotherResolution()
+{
+    // Read at 96 and laid out anew at 120 where a line measures 16, the
+    // form is as if read there; what is not layout stays.
+    const MeasuringHost taller(16);
+    auto form = readFixture(96);
+    form->Btn->SetText("Neu");
+    vcl::FormReader("fixture.dfm", 120, taller)
+        .relayout(*form, vcl::parseFormDefinition(cases::fixture, "fixture.dfm"));
+    auto direct = readFixture(120, taller);
+    same(form->Font().PixelHeight, direct->Font().PixelHeight, "relayout: the form's font");
+    same(form->ClientWidth(), direct->ClientWidth(), "relayout: client width");
+    same(form->Btn->Top(), direct->Btn->Top(), "relayout: top");
+    same(form->Btn->Height(), direct->Btn->Height(), "relayout: height");
+    same(form->Lbl->Font().PixelHeight, direct->Lbl->Font().PixelHeight, "relayout: a control's own font");
+    same(form->Lbl->Width(), direct->Lbl->Width(), "relayout: an auto-sized label's width");
+    same(form->Btn->Text(), String("Neu"), "relayout: the rest kept");
+}
+
 void startupParsers()
 {
     for (const cases::ShowCode& c : cases::showCodes)
@@ -132,6 +151,7 @@ int main(int argc, char** argv)
     readsFixture();
     rejectsBrokenDefinitions();
     scalesByTheMeasuredLine();
+    relayoutsForAnotherResolution();
     startupParsers();
     std::printf("%d checks, %d failed\n", checks, failures);
     return failures ? 1 : 0;
