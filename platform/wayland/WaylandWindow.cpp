@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "wayland/WaylandWindow.h"
 
+#include "wayland/Compositor.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QTimer>
@@ -12,40 +14,11 @@
 #include <QtWaylandClient/private/qwaylandwindow_p.h>
 #endif
 
-#include <wayland-client.h>
 #include "xdg-shell-client-protocol.h"
 
-#include <algorithm>
 
 namespace vcl::wayland {
 namespace {
-
-// The names of the compositor's globals, from a registry of our own on
-// Qt's connection (on a queue of its own, so that Qt's events stay Qt's).
-QList<QByteArray> waylandGlobals()
-{
-    QList<QByteArray> names;
-    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-    auto* display = native ? static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display")) : nullptr;
-    if (!display)
-        return names;
-    wl_event_queue* queue = wl_display_create_queue(display);
-    auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue);
-    wl_registry* registry = wl_display_get_registry(wrapper);
-    static const wl_registry_listener listener = {
-        [](void* data, wl_registry*, uint32_t, const char* interface, uint32_t) {
-            static_cast<QList<QByteArray>*>(data)->append(QByteArray(interface));
-        },
-        [](void*, wl_registry*, uint32_t) {},
-    };
-    wl_registry_add_listener(registry, &listener, &names);
-    wl_display_roundtrip_queue(display, queue);
-    wl_registry_destroy(registry);
-    wl_proxy_wrapper_destroy(wrapper);
-    wl_event_queue_destroy(queue);
-    return names;
-}
 
 // Whether the compositor keeps every way to maximise (or make fullscreen)
 // a window whose maximum equals its minimum, as measured: weston 10 and 14
@@ -54,17 +27,11 @@ QList<QByteArray> waylandGlobals()
 // a window; mutter 43 and 48 grant the client's own request but refuse its
 // keyboard shortcut and window menu. There, and where not known, the size
 // stays open to the compositor.
+// workaround: wayland-fixed-keeps-maximise
 bool fixedKeepsMaximise()
 {
-    static const bool keeps = [] {
-        // sway names itself to the programs it starts.
-        if (!qEnvironmentVariableIsEmpty("SWAYSOCK"))
-            return true;
-        const QList<QByteArray> names = waylandGlobals();
-        return std::any_of(names.begin(), names.end(),
-                           [](const QByteArray& name) { return name.startsWith("weston_"); });
-    }();
-    return keeps;
+    const CompositorName name = compositorName();
+    return name == CompositorName::Sway || name == CompositorName::Weston;
 }
 
 // xdg-shell requires a maximised or fullscreen window to match the

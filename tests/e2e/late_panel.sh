@@ -5,10 +5,10 @@
 # program's move reached it (fluxbox under load): the window still goes to
 # the middle of the new work area. A window the user moved later stays
 # where it was put when the work area changes. Run with no window manager:
-# property_manager.py takes the steps.
+# property_manager.py takes fluxbox's steps, under its name.
 source "$(dirname "$0")/lib.sh"
 
-start_property_manager
+start_property_manager Fluxbox
 start_program
 wait_shown "$PID" || { summary; exit; }
 read -r x0 y0 w0 h0 < <(client_geom "$WID")
@@ -29,7 +29,8 @@ sleep 3.5
 manager configure "$WID" 100 100 "$w0" "$h0"
 moved=$(client_geom "$WID")
 manager workarea 0 0 "$SCREEN_W" "$SCREEN_H"
-sleep 1
+# The fault would move it: given as long as a move takes at most.
+wait_until 5 eval '[[ $(client_geom "$WID") != "$moved" ]]'
 check "moved by the user: kept where it was put" "$moved" "$(client_geom "$WID")"
 
 kill_own "$PID"

@@ -141,11 +141,11 @@ wm_key() {
     xdotool keyup "$chord"
 }
 
-# start_property_manager: property_manager.py stands in for the manager of
-# a server with none. manager STEP... then has it take one step, and returns
-# once the server has it.
+# start_property_manager [NAME]: property_manager.py stands in for the
+# manager of a server with none, named NAME where given. manager STEP...
+# then has it take one step, and returns once the server has it.
 start_property_manager() {
-    coproc MANAGER { exec "$E2E_DIR/property_manager.py"; }
+    coproc MANAGER { exec "$E2E_DIR/property_manager.py" "$@"; }
     E2E_PIDS+=("$MANAGER_PID")
     read -r -t 10 -u "${MANAGER[0]}" _ || fail "the property manager runs" ready nothing
 }
