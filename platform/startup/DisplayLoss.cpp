@@ -209,6 +209,7 @@ void watchDisplayConnection()
 
 void watchDisplaySocket()
 {
+    // workaround: qt-after-64-socket-watch
 #if QT_VERSION > QT_VERSION_CHECK(6, 4, 255)
     std::thread([] {
         for (;;) {

@@ -53,6 +53,7 @@ QtMessageHandler nextHandler = nullptr;
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 9, 0)
 
+// workaround: qt69-atspi-bus-address
 // Qt after 6.8 warns of every AT-SPI call it has no answer for, and every
 // AT-SPI client (a screen reader, libatspi itself) asks the application for
 // its bus address, which Qt lists but does not implement: a warning as soon
@@ -91,6 +92,7 @@ void chooseLocale()
 {
     std::setlocale(LC_ALL, "");
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    // workaround: qt65-utf8-ctype
     // Qt 6.5 and later switch a character type that is not UTF-8 (the "C"
     // locale of a system where no LANG is set) to its UTF-8 form, with a
     // four-line warning at every start. Made here first, the same choice

@@ -91,6 +91,7 @@ protected:
             }
             break;
         case QEvent::Resize:
+            // workaround: sway-configure-loop
             // At once, before the repaint that the new size asks for: a
             // frame at the compositor's size would be shown, and answered
             // with a new size by sway 1.10, without end.
@@ -118,6 +119,7 @@ private:
         });
     }
 
+    // workaround: weston-minimise-before-map
     // A minimise request before the window has a surface on screen is
     // lost (weston drops it), so it is asked again once mapped; the
     // window is not activated for it.
@@ -156,6 +158,7 @@ private:
         if (!toplevel)
             return;
         m_toldFixed = fixed;
+        // workaround: qt68-title-bar-in-minimum
         // Equal to the minimum that Qt tells. Qt 6.8 counts its own title
         // bar (weston's, mutter's) in; Qt 6.4 does not.
         QSize minimum = m_size;
@@ -166,6 +169,7 @@ private:
         m_window->update();
     }
 
+    // workaround: qt610-configured-states
     // The states of the configure being applied. Qt 6.11 resizes the
     // window to a maximised or fullscreen configure before the widget hears
     // of that state; Qt's own window has it already.

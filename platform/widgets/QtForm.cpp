@@ -36,6 +36,7 @@ protected:
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     bool event(QEvent* event) override
     {
+        // workaround: orca-task-announce
         // Orca 43 reads the window's description when it becomes active and
         // knows no announcements; Orca 48 and later read its title alone.
         // Announced once, where Qt can announce, the task is heard once by

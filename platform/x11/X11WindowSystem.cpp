@@ -164,6 +164,7 @@ void X11WindowSystem::activateAfterModal(QWidget* owner)
         const bool ours = reply && reply->focus == xcb_window_t(handle->winId());
         std::free(reply);
         if (ours) {
+            // workaround: kwin-focus-after-modal
             // The manager (kwin, after a click on the blocked owner) gave the
             // owner the X focus while the dialog was open; Qt passed it on to
             // the dialog, and with the X focus already in place no focus

@@ -105,6 +105,7 @@ case $wm in
         wm_cmd=(mutter --x11 --replace) ;;
     metacity) wm_cmd=(metacity --replace) ;;
     kwin_x11)
+        # workaround: kwin6-kglobalacceld
         # KWin 6 leaves global shortcuts to kglobalacceld, which a Plasma
         # session starts from its autostart entry; KWin 5's was started by
         # D-Bus on demand.
