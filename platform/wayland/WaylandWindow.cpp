@@ -16,10 +16,10 @@
 
 #include "xdg-shell-client-protocol.h"
 
-
 namespace vcl::wayland {
 namespace {
 
+// workaround: wayland-fixed-keeps-maximise
 // Whether the compositor keeps every way to maximise (or make fullscreen)
 // a window whose maximum equals its minimum, as measured: weston 10 and 14
 // (maximise is the client's request there), sway 1.7 and 1.10 (no
@@ -27,7 +27,6 @@ namespace {
 // a window; mutter 43 and 48 grant the client's own request but refuse its
 // keyboard shortcut and window menu. There, and where not known, the size
 // stays open to the compositor.
-// workaround: wayland-fixed-keeps-maximise
 bool fixedKeepsMaximise()
 {
     const CompositorName name = compositorName();
