@@ -194,14 +194,14 @@ QSize designedSize(const TForm* form)
 void placeCentred(QWidget* w, QSize client, TShowState state)
 {
     w->resize(client);
-    const qreal ratio = w->devicePixelRatioF();
     // Only a window shown normal is made before its show, as Qt would no
     // longer apply another show state to it; and only unscaled, as Qt
     // places a made window's client in whole logical pixels, which a frame
     // told in device pixels need not fill.
-    const bool makeFirst = state == TShowState::Normal && ratio == 1.0;
+    const bool makeFirst = state == TShowState::Normal && w->devicePixelRatioF() == 1.0;
     // In device pixels, as the window manager counts.
     const QMargins frame = vcl::windowSystem().newWindowFrame(makeFirst ? w : nullptr);
+    const qreal ratio = w->devicePixelRatioF();
     const QPoint place = centredFrame(w, client, QMarginsF(frame) / ratio);
     if (w->testAttribute(Qt::WA_WState_Created))
         // Qt moves a window already made by its client, which the window
