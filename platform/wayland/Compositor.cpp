@@ -47,10 +47,17 @@ QList<QByteArray> globals()
     return names;
 }
 
+// sway names its IPC socket to the programs it starts: it runs, and says
+// so without a round trip.
+QByteArray swaySocket()
+{
+    return qgetenv("SWAYSOCK");
+}
+
 // sway's GET_VERSION over its IPC socket; 0 where sway does not answer.
 int swayVersion()
 {
-    const QByteArray path = qgetenv("SWAYSOCK");
+    const QByteArray path = swaySocket();
     sockaddr_un address{};
     if (path.isEmpty() || size_t(path.size()) >= sizeof address.sun_path)
         return 0;
@@ -84,7 +91,7 @@ int swayVersion()
 CompositorName compositorName()
 {
     static const CompositorName name = [] {
-        if (!qEnvironmentVariableIsEmpty("SWAYSOCK"))
+        if (!swaySocket().isEmpty())
             return CompositorName::Sway;
         const QList<QByteArray> names = globals();
         if (std::any_of(names.begin(), names.end(), [](const QByteArray& n) { return n.startsWith("weston_"); }))
@@ -96,8 +103,8 @@ CompositorName compositorName()
 
 int compositorVersion()
 {
-    // Only sway tells one, and its socket says it runs without a round trip.
-    static const int version = qEnvironmentVariableIsEmpty("SWAYSOCK") ? 0 : swayVersion();
+    // Only sway tells one; asking the globals is not needed to know it runs.
+    static const int version = swaySocket().isEmpty() ? 0 : swayVersion();
     return version;
 }
 
