@@ -6,5 +6,6 @@
 # the suite leaves no process behind.
 wine "$@"
 status=$?
+# workaround: wine-wait-wineserver
 wineserver -w
 exit $status

@@ -39,6 +39,7 @@ if [ ! -f "$pristine" ]; then
     mkdir -p "$cache"
     staging=$(mktemp -d "$cache/.make-$release.XXXXXX")
     echo "Making a pristine $release root from $(mirror) ..." >&2
+    # workaround: debootstrap-sid-script
     # A debootstrap older than the release has no script of its name; the
     # releases since have all been made the way sid is.
     script=()

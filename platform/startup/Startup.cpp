@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "startup/Startup.h"
 
+#include "startup/ChosenWindowSystem.h"
+
 #include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QtGlobal>
 
 #include <fontconfig/fontconfig.h>
@@ -16,11 +16,8 @@
 #include <cstring>
 #include <langinfo.h>
 #include <locale.h>
-#include <poll.h>
 #include <string>
 #include <strings.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace vcl {
@@ -56,6 +53,7 @@ QtMessageHandler nextHandler = nullptr;
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 9, 0)
 
+// workaround: qt69-atspi-bus-address
 // Qt after 6.8 warns of every AT-SPI call it has no answer for, and every
 // AT-SPI client (a screen reader, libatspi itself) asks the application for
 // its bus address, which Qt lists but does not implement: a warning as soon
@@ -69,59 +67,16 @@ bool unansweredBusAddressCall(const QMessageLogContext& context, const QString& 
 
 #endif
 
-// The running sway's version as major * 100 + minor, asked once over its
-// IPC socket (GET_VERSION); 0 where sway does not answer.
-int swayVersion()
-{
-    static const int version = [] {
-        const QByteArray path = qgetenv("SWAYSOCK");
-        sockaddr_un address{};
-        if (path.isEmpty() || size_t(path.size()) >= sizeof address.sun_path)
-            return 0;
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0)
-            return 0;
-        QByteArray reply;
-        const char request[14] = {'i', '3', '-', 'i', 'p', 'c', 0, 0, 0, 0, 7, 0, 0, 0};
-        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
-            && ::write(fd, request, sizeof request) == ssize_t(sizeof request)) {
-            pollfd wait{fd, POLLIN, 0};
-            char buffer[1024];
-            while (poll(&wait, 1, 500) > 0) {
-                const ssize_t got = ::read(fd, buffer, sizeof buffer);
-                if (got <= 0)
-                    break;
-                reply.append(buffer, got);
-                if (reply.size() >= 14 && QJsonDocument::fromJson(reply.mid(14)).isObject())
-                    break;
-            }
-        }
-        ::close(fd);
-        const QJsonObject answer = QJsonDocument::fromJson(reply.mid(14)).object();
-        return answer.value(QLatin1String("major")).toInt() * 100 + answer.value(QLatin1String("minor")).toInt();
-    }();
-    return version;
-}
-
-// sway 1.12 sends the focused surface wl_keyboard.leave twice when a
-// keyboard leaves the seat (a virtual keyboard that ends); Qt warns of the
-// second as a compositor bug. sway 1.10 sends it once.
-bool swayRepeatedKeyboardLeave(const QMessageLogContext& context, const QString& message)
-{
-    return context.category && std::strcmp(context.category, "qt.qpa.wayland") == 0
-        && message.startsWith(QLatin1String("Ignoring unexpected wl_keyboard.leave event.")) && swayVersion() >= 111;
-}
-
 void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 9, 0)
     if (type == QtWarningMsg && unansweredBusAddressCall(context, message))
         return;
 #endif
-    if (type == QtWarningMsg && swayRepeatedKeyboardLeave(context, message))
-        return;
+    if (type == QtWarningMsg)
+        if (const WindowSystem* windowSystem = chosenWindowSystem();
+            windowSystem && windowSystem->dropsWarning(context.category, message))
+            return;
     if (nextHandler)
         nextHandler(type, context, message);
 }
@@ -137,6 +92,7 @@ void chooseLocale()
 {
     std::setlocale(LC_ALL, "");
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    // workaround: qt65-utf8-ctype
     // Qt 6.5 and later switch a character type that is not UTF-8 (the "C"
     // locale of a system where no LANG is set) to its UTF-8 form, with a
     // four-line warning at every start. Made here first, the same choice

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "wayland/WaylandWindow.h"
 
+#include "wayland/Compositor.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QTimer>
@@ -12,41 +14,12 @@
 #include <QtWaylandClient/private/qwaylandwindow_p.h>
 #endif
 
-#include <wayland-client.h>
 #include "xdg-shell-client-protocol.h"
-
-#include <algorithm>
 
 namespace vcl::wayland {
 namespace {
 
-// The names of the compositor's globals, from a registry of our own on
-// Qt's connection (on a queue of its own, so that Qt's events stay Qt's).
-QList<QByteArray> waylandGlobals()
-{
-    QList<QByteArray> names;
-    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-    auto* display = native ? static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display")) : nullptr;
-    if (!display)
-        return names;
-    wl_event_queue* queue = wl_display_create_queue(display);
-    auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue);
-    wl_registry* registry = wl_display_get_registry(wrapper);
-    static const wl_registry_listener listener = {
-        [](void* data, wl_registry*, uint32_t, const char* interface, uint32_t) {
-            static_cast<QList<QByteArray>*>(data)->append(QByteArray(interface));
-        },
-        [](void*, wl_registry*, uint32_t) {},
-    };
-    wl_registry_add_listener(registry, &listener, &names);
-    wl_display_roundtrip_queue(display, queue);
-    wl_registry_destroy(registry);
-    wl_proxy_wrapper_destroy(wrapper);
-    wl_event_queue_destroy(queue);
-    return names;
-}
-
+// workaround: wayland-fixed-keeps-maximise
 // Whether the compositor keeps every way to maximise (or make fullscreen)
 // a window whose maximum equals its minimum, as measured: weston 10 and 14
 // (maximise is the client's request there), sway 1.7 and 1.10 (no
@@ -56,15 +29,8 @@ QList<QByteArray> waylandGlobals()
 // stays open to the compositor.
 bool fixedKeepsMaximise()
 {
-    static const bool keeps = [] {
-        // sway names itself to the programs it starts.
-        if (!qEnvironmentVariableIsEmpty("SWAYSOCK"))
-            return true;
-        const QList<QByteArray> names = waylandGlobals();
-        return std::any_of(names.begin(), names.end(),
-                           [](const QByteArray& name) { return name.startsWith("weston_"); });
-    }();
-    return keeps;
+    const CompositorName name = compositorName();
+    return name == CompositorName::Sway || name == CompositorName::Weston;
 }
 
 // xdg-shell requires a maximised or fullscreen window to match the
@@ -124,6 +90,7 @@ protected:
             }
             break;
         case QEvent::Resize:
+            // workaround: sway-configure-loop
             // At once, before the repaint that the new size asks for: a
             // frame at the compositor's size would be shown, and answered
             // with a new size by sway 1.10, without end.
@@ -151,6 +118,7 @@ private:
         });
     }
 
+    // workaround: weston-minimise-before-map
     // A minimise request before the window has a surface on screen is
     // lost (weston drops it), so it is asked again once mapped; the
     // window is not activated for it.
@@ -189,6 +157,7 @@ private:
         if (!toplevel)
             return;
         m_toldFixed = fixed;
+        // workaround: qt68-title-bar-in-minimum
         // Equal to the minimum that Qt tells. Qt 6.8 counts its own title
         // bar (weston's, mutter's) in; Qt 6.4 does not.
         QSize minimum = m_size;
@@ -199,6 +168,7 @@ private:
         m_window->update();
     }
 
+    // workaround: qt610-configured-states
     // The states of the configure being applied. Qt 6.11 resizes the
     // window to a maximised or fullscreen configure before the widget hears
     // of that state; Qt's own window has it already.

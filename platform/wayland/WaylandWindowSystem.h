@@ -14,9 +14,13 @@ namespace vcl {
 class WaylandWindowSystem final : public WindowSystem
 {
 public:
-    Kind kind() const override;
+    // The compositor's socket; Qt hands out no connection to ask.
+    const DisplayEndpoint* displayEndpoint() const override;
+    bool dropsWarning(const char* category, const QString& message) const override;
     void installFixedSize(QWidget* window, QSize clientSize) override;
     bool takesConfiguredSize() const override { return true; }
+    // The dialog follows the compositor's configures, as the main window.
+    void fixDialogSize(QWidget* dialog, QLayout* layout) override;
 };
 
 } // namespace vcl

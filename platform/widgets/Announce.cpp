@@ -27,6 +27,7 @@ void say(QWidget* window, const QString& message)
 
 #else
 
+// workaround: qt-before-68-notification
 // Orca drops the text changes of a control without focus, Qt has no
 // announcement event before 6.8, and Qt 6.4 sends a changed name or
 // description without its text, which Orca cannot speak. What Orca speaks

@@ -69,6 +69,73 @@ void loadGermanTexts(QApplication* app)
         delete translator;
 }
 
+// Before the application object: the platform to try, the message
+// handlers (Qt's warnings quietened beneath the lost-display watch, the
+// start-up's own above it), no autolaunched session bus, the locale.
+void prepareProcess(int argc, char** argv)
+{
+    vcl::platform::choose(KAVRILENT_APP_ID, argc, argv);
+    vcl::quietQtWarnings();
+    qtHandler = qInstallMessageHandler(startupMessageHandler);
+    vcl::avoidSessionBusAutolaunch();
+    vcl::endOnDisplayLoss(programName, argc, argv);
+    // Before the font configuration's thread starts: see FontConfigLoader.
+    vcl::chooseLocale();
+}
+
+// The application object, made while a second thread loads the font
+// configuration; Qt's messages held back meanwhile.
+QApplication* makeApplication(int& argc, char** argv)
+{
+    startingUp = true;
+    vcl::FontConfigLoader fontConfig;
+    fontConfig.start();
+    vcl::watchDisplaySocket();
+    auto* app = new QApplication(argc, argv);
+    fontConfig.finish();
+    startingUp = false;
+    return app;
+}
+
+// Once the application object is up: the window system, and the watch on
+// its connection.
+void connectWindowSystem()
+{
+    // Decided once, here: the generic code asks this window system alone.
+    vcl::chooseWindowSystem();
+    vcl::watchDisplayConnection();
+    // Lost while the application object came up: nothing would report it
+    // before the first window waits for its server, and what Qt said on
+    // the way (no screen, no EGL display) says nothing more.
+    vcl::endIfDisplayLost();
+    for (const auto& [type, message] : std::as_const(heldMessages))
+        qtHandler(type, QMessageLogContext(), message);
+    heldMessages.clear();
+    // The window manager tells the frame while the rest is set up and the
+    // form is built; the window is shown without waiting for it.
+    vcl::windowSystem().askNewWindowFrame();
+}
+
+// What the window system cannot show, as one line; empty where it can.
+// Sets the look on the way: the icon, the style's pictures, the default
+// font (whose Latin letters are what is checked).
+std::string setUpLook(QApplication* app)
+{
+    if (std::string problem = vcl::colourDepthProblem(); !problem.empty())
+        return problem;
+    // Pixels decoded at build time: neither an icon engine nor an image
+    // plugin is looked for.
+    QGuiApplication::setWindowIcon(QIcon(vcl::builtinPixmap("MAINICON")));
+    vcl::preloadStylePictures();
+    // Controls and dialogs that set no font of their own use the layer's
+    // default font; the desktop's is never loaded just to be replaced.
+    QApplication::setFont(vcl::toQFont(TFont()));
+    if (std::string problem = vcl::fontProblem(QApplication::font()); !problem.empty())
+        return problem;
+    loadGermanTexts(app);
+    return {};
+}
+
 } // namespace
 
 TApplication* Application = &theApplication.application;
@@ -88,55 +155,16 @@ void TApplication::Initialize(int& argc, char** argv)
         m_title = TitleFromFileName(argv[0]);
     if (QApplication::instance())
         return;
-    vcl::platform::choose(KAVRILENT_APP_ID, argc, argv);
-    vcl::quietQtWarnings();
-    qtHandler = qInstallMessageHandler(startupMessageHandler);
-    vcl::avoidSessionBusAutolaunch();
-    vcl::endOnDisplayLoss(programName, argc, argv);
-    // Before the font configuration's thread starts: see FontConfigLoader.
-    vcl::chooseLocale();
-    startingUp = true;
-    vcl::FontConfigLoader fontConfig;
-    fontConfig.start();
-    vcl::watchDisplaySocket();
-    auto* app = new QApplication(argc, argv);
-    fontConfig.finish();
-    startingUp = false;
-    // Decided once, here: the generic code asks this window system alone.
-    vcl::chooseWindowSystem();
-    vcl::watchDisplayConnection();
-    // Lost while the application object came up: nothing would report it
-    // before the first window waits for its server, and what Qt said on
-    // the way (no screen, no EGL display) says nothing more.
-    vcl::endIfDisplayLost();
-    for (const auto& [type, message] : std::as_const(heldMessages))
-        qtHandler(type, QMessageLogContext(), message);
-    heldMessages.clear();
+    prepareProcess(argc, argv);
+    QApplication* app = makeApplication(argc, argv);
+    connectWindowSystem();
     m_ownsQApplication = true;
-    // The window manager tells the frame while the rest is set up and the
-    // form is built; the window is shown without waiting for it.
-    vcl::windowSystem().askNewWindowFrame();
     // What the window system cannot show stops the program with one line.
-    const auto refuse = [this](const std::string& problem) {
-        if (problem.empty())
-            return false;
+    if (const std::string problem = setUpLook(app); !problem.empty()) {
         std::fprintf(stderr, "%s: %s\n", programName, problem.c_str());
         m_failed = true;
         m_exitCode = EXIT_FAILURE;
-        return true;
-    };
-    if (refuse(vcl::colourDepthProblem()))
-        return;
-    // Pixels decoded at build time: neither an icon engine nor an image
-    // plugin is looked for.
-    QGuiApplication::setWindowIcon(QIcon(vcl::builtinPixmap("MAINICON")));
-    vcl::preloadStylePictures();
-    // Controls and dialogs that set no font of their own use the layer's
-    // default font; the desktop's is never loaded just to be replaced.
-    QApplication::setFont(vcl::toQFont(TFont()));
-    if (refuse(vcl::fontProblem(QApplication::font())))
-        return;
-    loadGermanTexts(app);
+    }
 }
 
 void TApplication::Run()

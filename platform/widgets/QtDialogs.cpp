@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QTimer>
 
 #include <algorithm>
 #include <vector>
@@ -57,61 +56,37 @@ int wrapWidth(const QScreen* screen)
     return screen ? screen->geometry().width() / 2 : 512;
 }
 
-// Managers that maximise a window of fixed size all the same (fluxbox from
-// its window menu) get the request to undo it at once.
-class StayNormal : public QObject
+// A title, a system menu and a close box; nothing to minimise or maximise.
+// On the heap: its owner deletes its children, and a dialog on the caller's
+// stack would be freed a second time if the owner went first.
+QDialog* makeDialog(QWidget* owner, const DialogKind& kind)
 {
-public:
-    using QObject::QObject;
+    auto* dialog = new QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    dialog->setObjectName(QStringLiteral("MessageDialog"));
+    dialog->setWindowTitle(QString::fromUtf8(kind.title));
+    dialog->setWindowModality(Qt::ApplicationModal);
+    // Screen readers read the text itself as the dialog's; a description
+    // repeating it would be read twice.
+    dialog->setAccessibleName(dialog->windowTitle());
+    return dialog;
+}
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        constexpr Qt::WindowStates grown = Qt::WindowMaximized | Qt::WindowFullScreen;
-        if (event->type() == QEvent::WindowStateChange) {
-            auto* window = static_cast<QWidget*>(watched);
-            if (window->windowState() & grown)
-                QTimer::singleShot(0, window,
-                                   [window, grown] { window->setWindowState(window->windowState() & ~grown); });
-        }
-        return false;
-    }
-};
-
-} // namespace
-
-int MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int)
+// The system's icon is the one this Qt's style draws, at its size: Qt 6.4
+// has a 32-pixel picture for its 48-pixel message icon, Qt 6.8 a flat one
+// drawn at 48. The dialog is laid out around it.
+QLabel* makeIcon(QDialog& dialog, QStyle::StandardPixmap kind)
 {
-    const DialogKind kind = dialogKind(DlgType);
-    QWidget* owner = QApplication::activeWindow();
-    // A title, a system menu and a close box; nothing to minimise or maximise.
-    // On the heap: its owner deletes its children, and a dialog on this
-    // stack would be freed a second time if the owner went first.
-    const QPointer<QDialog> guard = new QDialog(owner,
-                                                Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    QDialog& dialog = *guard;
-    dialog.setObjectName(QStringLiteral("MessageDialog"));
-    dialog.setWindowTitle(QString::fromUtf8(kind.title));
-    dialog.setWindowModality(Qt::ApplicationModal);
-    // On Wayland a window must take the size of the state it was given, so
-    // there the dialog follows the compositor instead (below).
-    vcl::WindowSystem& windowSystem = vcl::windowSystem();
-    if (!windowSystem.takesConfiguredSize())
-        dialog.installEventFilter(new StayNormal(&dialog));
-
-    const QString text = vcl::qs(Msg).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
-
-    // The system's icon is the one this Qt's style draws, at its size: Qt
-    // 6.4 has a 32-pixel picture for its 48-pixel message icon, Qt 6.8 a
-    // flat one drawn at 48. The dialog is laid out around it.
     auto* icon = new QLabel(&dialog);
     icon->setObjectName(QStringLiteral("MessageIcon"));
     const int iconSize = dialog.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &dialog);
-    icon->setPixmap(dialog.style()->standardIcon(kind.icon, nullptr, &dialog).pixmap(iconSize, iconSize));
+    icon->setPixmap(dialog.style()->standardIcon(kind, nullptr, &dialog).pixmap(iconSize, iconSize));
     icon->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    return icon;
+}
 
+QLabel* makeText(QDialog& dialog, const QString& text, const QScreen* screen)
+{
     auto* label = new QLabel(text, &dialog);
     label->setObjectName(QStringLiteral("MessageText"));
     label->setTextFormat(Qt::PlainText);
@@ -128,19 +103,26 @@ int MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, i
         label->setWordWrap(true);
         label->setFixedWidth(limit);
     }
+    return label;
+}
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    std::vector<TMsgDlgBtn> wanted(Buttons);
-    if (wanted.empty())
-        wanted.push_back(mbOK);
-    // With a single button, that button is also the answer to Esc and to the
-    // close box.
-    int result = mrCancel;
+// With a single button, that button is also the answer to Esc and to the
+// close box.
+int answerWithoutButton(const std::vector<TMsgDlgBtn>& wanted)
+{
     if (wanted.size() == 1)
         for (const ButtonKind& b : buttonKinds)
             if (b.button == wanted.front())
-                result = b.result;
+                return b.result;
+    return mrCancel;
+}
+
+// The buttons in their fixed order, centred; a click ends the dialog with
+// its answer in result. The first is the default and has the focus.
+QHBoxLayout* makeButtons(QDialog& dialog, const std::vector<TMsgDlgBtn>& wanted, int& result)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
     QPushButton* first = nullptr;
     for (const ButtonKind& b : buttonKinds) {
         if (std::find(wanted.begin(), wanted.end(), b.button) == wanted.end())
@@ -158,36 +140,60 @@ int MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, i
     buttons->addStretch();
     first->setDefault(true);
     first->setFocus();
+    return buttons;
+}
 
+// The icon beside the text, the buttons below; the dialog takes the size
+// of what it holds.
+QGridLayout* layOut(QDialog& dialog, QLabel* icon, QLabel* text, QHBoxLayout* buttons)
+{
     auto* grid = new QGridLayout(&dialog);
     grid->setSizeConstraint(QLayout::SetFixedSize);
     grid->addWidget(icon, 0, 0, Qt::AlignTop);
-    grid->addWidget(label, 0, 1);
+    grid->addWidget(text, 0, 1);
     grid->addLayout(buttons, 1, 0, 1, 2);
     grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(16);
-
-    // Screen readers read the text itself as the dialog's; a description
-    // repeating it would be read twice.
-    dialog.setAccessibleName(dialog.windowTitle());
-
-    // Centred on the screen, placed before it is shown so that Qt does not
-    // move it over its owner instead. The frame is not known yet: the client
-    // area is centred on the whole screen. (The main window centres its frame
-    // on the work area, see TForm::Show.)
     grid->activate();
     dialog.adjustSize();
-    if (screen) {
-        QRect client(QPoint(0, 0), dialog.size());
-        client.moveCenter(screen->geometry().center());
-        dialog.setGeometry(client);
-    }
-    if (windowSystem.takesConfiguredSize()) {
-        // Qt's own Wayland frame offers maximise even here, and a fixed-size
-        // window that the compositor maximises is disconnected.
-        grid->setSizeConstraint(QLayout::SetMinimumSize);
-        windowSystem.installFixedSize(&dialog, dialog.size());
-    }
+    return grid;
+}
+
+// Centred on the screen, placed before it is shown so that Qt does not move
+// it over its owner instead. The frame is not known yet: the client area is
+// centred on the whole screen. (The main window centres its frame on the
+// work area, see TForm::Show.)
+void centreOnScreen(QDialog& dialog, const QScreen* screen)
+{
+    if (!screen)
+        return;
+    QRect client(QPoint(0, 0), dialog.size());
+    client.moveCenter(screen->geometry().center());
+    dialog.setGeometry(client);
+}
+
+} // namespace
+
+int MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int)
+{
+    const DialogKind kind = dialogKind(DlgType);
+    QWidget* owner = QApplication::activeWindow();
+    const QPointer<QDialog> guard = makeDialog(owner, kind);
+    QDialog& dialog = *guard;
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    const QString text = vcl::qs(Msg).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+
+    std::vector<TMsgDlgBtn> wanted(Buttons);
+    if (wanted.empty())
+        wanted.push_back(mbOK);
+    int result = answerWithoutButton(wanted);
+    QLabel* icon = makeIcon(dialog, kind.icon);
+    QLabel* label = makeText(dialog, text, screen);
+    QGridLayout* grid = layOut(dialog, icon, label, makeButtons(dialog, wanted, result));
+    centreOnScreen(dialog, screen);
+    vcl::WindowSystem& windowSystem = vcl::windowSystem();
+    windowSystem.fixDialogSize(&dialog, grid);
+
     QPointer<QWidget> keep(owner);
     dialog.exec();
     delete guard;

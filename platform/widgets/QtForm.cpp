@@ -37,6 +37,7 @@ protected:
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     bool event(QEvent* event) override
     {
+        // workaround: orca-task-announce
         // Orca 43 reads the window's description when it becomes active and
         // knows no announcements; Orca 48 and later read its title alone.
         // Announced once, where Qt can announce, the task is heard once by
@@ -171,13 +172,6 @@ void collectControls(const TControl* parent, std::vector<TControl*>& all)
     }
 }
 
-// How long after the window was framed a change of the work area is taken
-// for the panels of a manager started after the program, wherever the
-// window is reported: until the program's move has reached such a manager,
-// the window is reported where it was before (fluxbox, whose toolbar
-// comes a moment after it has framed the window).
-constexpr qint64 kLatePanelsMs = 3000;
-
 // Where the frame's top left goes when the window opens centred: the frame
 // centred on the work area of the screen (the screen less its panels);
 // where it is larger than that, its title bar and top left stay inside, at
@@ -191,6 +185,80 @@ QPoint centredFrame(const QWidget* window, QSize client, const QMarginsF& frame)
     const QSizeF outer = QSizeF(client).grownBy(frame);
     return {area.x() + qRound(std::max(0.0, (area.width() - outer.width()) / 2)),
             area.y() + qRound(std::max(0.0, (area.height() - outer.height()) / 2))};
+}
+
+QSize designedSize(const TForm* form)
+{
+    return {form->Width(), form->Height()};
+}
+
+// Before the first show: the window goes where its frame lands centred.
+void placeCentred(QWidget* w, QSize client, TShowState state)
+{
+    w->resize(client);
+    // Only a window shown normal is made before its show, as Qt would no
+    // longer apply another show state to it; and only unscaled, as Qt
+    // places a made window's client in whole logical pixels, which a frame
+    // told in device pixels need not fill.
+    const bool makeFirst = state == TShowState::Normal && w->devicePixelRatioF() == 1.0;
+    // In device pixels, as the window manager counts.
+    const QMargins frame = vcl::windowSystem().newWindowFrame(makeFirst ? w : nullptr);
+    const qreal ratio = w->devicePixelRatioF();
+    const QPoint place = centredFrame(w, client, QMarginsF(frame) / ratio);
+    if (w->testAttribute(Qt::WA_WState_Created))
+        // Qt moves a window already made by its client, which the window
+        // manager leaves there (static gravity).
+        w->move(place + QPoint(qRound(frame.left() / ratio), qRound(frame.top() / ratio)));
+    else
+        // Moved before it is made, a window's position is its frame's: the
+        // window manager puts the frame there (north-west gravity).
+        w->move(place);
+}
+
+void showIn(QWidget* w, TShowState state)
+{
+    switch (state) {
+    case TShowState::Maximized: w->showMaximized(); break;
+    case TShowState::Minimized:
+        // Minimised without taking the focus from whatever has it.
+        w->setAttribute(Qt::WA_ShowWithoutActivating);
+        vcl::windowSystem().showMinimized(w);
+        break;
+    case TShowState::Normal:
+        w->show();
+        vcl::windowSystem().keepOpenNormal(w);
+        break;
+    }
+}
+
+// A window manager started after the program brings its panels once it has
+// framed the window: a window still where it was put, or framed a moment
+// ago where the window system says a late manager reports it elsewhere,
+// goes to the middle of the new work area.
+void followLatePanels(QWidget* w, const TForm* form, QMargins frame, QPoint at)
+{
+    QScreen* screen = w->screen();
+    if (!screen)
+        return;
+    QElapsedTimer framed;
+    framed.start();
+    QObject::connect(screen, &QScreen::availableGeometryChanged, w, [w, form, frame, at, framed]() mutable {
+        vcl::WindowSystem& windowSystem = vcl::windowSystem();
+        const bool stayed = windowSystem.framePosition(w) == at || framed.elapsed() < windowSystem.latePanelsMs();
+        if (stayed && !(w->windowState() & ~Qt::WindowActive))
+            at = windowSystem.moveFrame(w, centredFrame(w, designedSize(form), frame));
+    });
+}
+
+// Where the window manager did not tell the frame beforehand, or framed a
+// window started maximised or minimised anew when it was first restored,
+// the frame goes to its place then.
+void centreWhenFramed(QWidget* w, const TForm* form)
+{
+    vcl::windowSystem().whenFirstNormal(w, [w, form](QMargins frame) {
+        const QPoint at = vcl::windowSystem().moveFrame(w, centredFrame(w, designedSize(form), frame));
+        followLatePanels(w, form, frame, at);
+    });
 }
 
 } // namespace
@@ -259,57 +327,12 @@ void TForm::Loaded()
 void TForm::Show(TShowState State)
 {
     QWidget* w = vcl::widget(this);
-    vcl::WindowSystem& windowSystem = vcl::windowSystem();
-    if (m_position == TPosition::poScreenCenter && !w->isVisible()) {
-        w->resize(Width(), Height());
-        // Only a window shown normal is made before its show, as Qt would no
-        // longer apply another show state to it; and only unscaled, as Qt
-        // places a made window's client in whole logical pixels, which a
-        // frame told in device pixels need not fill.
-        const bool makeFirst = State == TShowState::Normal && w->devicePixelRatioF() == 1.0;
-        // In device pixels, as the window manager counts.
-        const QMargins frame = windowSystem.newWindowFrame(makeFirst ? w : nullptr);
-        const QPoint place = centredFrame(w, QSize(Width(), Height()), QMarginsF(frame) / w->devicePixelRatioF());
-        if (w->testAttribute(Qt::WA_WState_Created))
-            // Qt moves a window already made by its client, which the
-            // window manager leaves there (static gravity).
-            w->move(
-                place
-                + QPoint(qRound(frame.left() / w->devicePixelRatioF()), qRound(frame.top() / w->devicePixelRatioF())));
-        else
-            // Moved before it is made, a window's position is its frame's:
-            // the window manager puts the frame there (north-west gravity).
-            w->move(place);
-    }
-    switch (State) {
-    case TShowState::Maximized: w->showMaximized(); break;
-    case TShowState::Minimized:
-        // Minimised without taking the focus from whatever has it.
-        w->setAttribute(Qt::WA_ShowWithoutActivating);
-        windowSystem.showMinimized(w);
-        break;
-    case TShowState::Normal: w->show(); break;
-    }
-    if (State == TShowState::Normal)
-        windowSystem.keepOpenNormal(w);
-    if (m_position == TPosition::poScreenCenter)
-        // Where the window manager did not tell the frame beforehand, or
-        // framed a window started maximised or minimised anew when it was
-        // first restored, the frame goes to its place then.
-        windowSystem.whenFirstNormal(w, [this, w](QMargins frame) {
-            QPoint at = vcl::windowSystem().moveFrame(w, centredFrame(w, QSize(Width(), Height()), frame));
-            QElapsedTimer framed;
-            framed.start();
-            // A window manager started after the program brings its panels
-            // once it has framed the window: a window just framed, or still
-            // where it was put, goes to the middle of the new work area.
-            if (QScreen* screen = w->screen())
-                QObject::connect(screen, &QScreen::availableGeometryChanged, w, [this, w, frame, at, framed]() mutable {
-                    const bool stayed = framed.elapsed() < kLatePanelsMs || vcl::windowSystem().framePosition(w) == at;
-                    if (stayed && !(w->windowState() & ~Qt::WindowActive))
-                        at = vcl::windowSystem().moveFrame(w, centredFrame(w, QSize(Width(), Height()), frame));
-                });
-        });
+    const bool centred = m_position == TPosition::poScreenCenter;
+    if (centred && !w->isVisible())
+        placeCentred(w, designedSize(this), State);
+    showIn(w, State);
+    if (centred)
+        centreWhenFramed(w, this);
 }
 
 void TForm::Close()

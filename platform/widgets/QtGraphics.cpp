@@ -112,6 +112,7 @@ QFont toQFont(const TFont& font)
 int textHeight(const QFont& font)
 {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // workaround: qt68-unhinted-lines
     // Qt 6.8 rounds a fully hinted face's ascent and descent to whole pixels
     // (Liberation Sans at 11 px: 10 + 2 instead of 9.95 + 2.33); Qt 6.4 gives
     // the face's own at any hinting. Measured unhinted, the scaling rule and

@@ -13,8 +13,6 @@ namespace vcl {
 // platform without an implementation of its own: Qt's behaviour alone.
 class OffscreenWindowSystem final : public WindowSystem
 {
-public:
-    Kind kind() const override;
 };
 
 } // namespace vcl

@@ -2,6 +2,7 @@
 #include "windowsystem/WindowSystem.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
 
@@ -16,6 +17,12 @@ void WindowSystem::installFixedSize(QWidget* window, QSize clientSize)
 {
     if (window && clientSize.isValid())
         window->setFixedSize(clientSize);
+}
+
+void WindowSystem::fixDialogSize(QWidget*, QLayout* layout)
+{
+    if (layout)
+        layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 QMargins WindowSystem::newWindowFrame(QWidget*)

@@ -16,24 +16,34 @@
 
 #include <functional>
 
+class QLayout;
 class QScreen;
 class QWidget;
-struct xcb_connection_t;
 
 namespace vcl {
+
+struct DisplayEndpoint;
 
 class WindowSystem
 {
 public:
-    enum class Kind { X11, Wayland, Offscreen };
-
     virtual ~WindowSystem() = default;
-    virtual Kind kind() const = 0;
 
     // The display as a one-line message to the user names it.
     virtual QString displayName(const QScreen* screen) const;
-    // The X connection, where there is one: the display's loss watches it.
-    virtual xcb_connection_t* xcbConnection() const { return nullptr; }
+
+    // The display the process opened, as the display-loss watch knows it
+    // (startup/DisplayLoss.h); null where it watches none.
+    virtual const DisplayEndpoint* displayEndpoint() const { return nullptr; }
+    // Begins to watch the connection Qt opened for a break that shows
+    // without a round trip; false where there is none to watch, and the
+    // socket is watched instead. Call once the application object exists.
+    virtual bool watchConnection() { return false; }
+    // Whether the watched connection is broken. Safe in a signal handler.
+    virtual bool connectionBroken() const { return false; }
+    // Whether a warning of Qt's says nothing of the program: the window
+    // system's own fault. May be called on any thread.
+    virtual bool dropsWarning(const char* /*category*/, const QString& /*message*/) const { return false; }
 
     // Keeps the client area at clientSize against user resizing while the
     // window stays maximisable and minimisable. Call once before the first
@@ -64,6 +74,15 @@ public:
     // Calls place with the frame once, when the window first shows in the
     // normal state with its frame settled. Never, where nothing frames it.
     virtual void whenFirstNormal(QWidget*, std::function<void(QMargins)>) {}
+    // How long after that a change of the work area is taken for the panels
+    // of a manager that came late, wherever the window is reported; 0 where
+    // only a window still where it was put goes to the new work area's
+    // middle.
+    virtual int latePanelsMs() const { return 0; }
+
+    // Keeps a dialog laid out by layout at its size, neither resizable nor
+    // maximisable. Call once it has its size, before it is shown.
+    virtual void fixDialogSize(QWidget* dialog, QLayout* layout);
 
     // Gives the keyboard back to the owner of a modal dialog that has just
     // closed.

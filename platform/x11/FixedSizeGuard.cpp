@@ -21,6 +21,7 @@
 namespace vcl::x11 {
 namespace {
 
+// workaround: x11-maximisable-fixed-size
 // X has no hint for "maximisable but not resizable": managers offer
 // maximise only to windows they may resize, and mutter, metacity, kwin and
 // icewm round a maximised size down to base + k * increment, so a step that
@@ -35,6 +36,7 @@ constexpr int kMaxExtent = 32767;
 
 // Time for a resize by mouse or keyboard to settle before the size is put back.
 constexpr int kSettleMs = 250;
+// workaround: x11-keyboard-resize-confirm
 // A manager still in a keyboard resize (xfwm4, openbox) drops a configure
 // request without a word, and Qt takes the size as granted: the request is
 // sent again, at the settle pace, until the server has the size (some 2 s).
@@ -130,6 +132,7 @@ protected:
             const Qt::WindowStates was = static_cast<QWindowStateChangeEvent*>(event)->oldState();
             const Qt::WindowStates is = m_window->windowState();
             constexpr Qt::WindowStates large = Qt::WindowMaximized | Qt::WindowFullScreen;
+            // workaround: kwin-restore-place
             // A restore goes back to where the window was before. kwin
             // restores a window maximised right as it was managed to where
             // it was before the program's own move had reached it; on the way
@@ -143,6 +146,7 @@ protected:
                 if (m_backHome)
                     m_settle.start();
             }
+            // workaround: icewm-maximised-size-kept
             // A manager may leave the maximised size in place (icewm after a
             // start maximised), with no resize to follow.
             if (m_window->size() != m_fixed && !(is & (Qt::WindowMinimized | large)))
@@ -201,6 +205,7 @@ private:
         const QSize most = limit() * ratio;
         if (width <= most.width() && height <= most.height())
             return false;
+        // workaround: icewm-oversize-place
         // Back to the size Qt knows and, as some managers (icewm) move the
         // window to fit the request, to its place.
         configureAsKnown(ratio);
@@ -293,6 +298,7 @@ private:
         m_confirm.start();
     }
 
+    // workaround: fluxbox-split-maximise
     // Whether the manager's state owns the window's size in some direction.
     // Qt counts a window maximised only in both; fluxbox (1.3) sets one
     // direction, then the borderless frame of a maximised window, then the

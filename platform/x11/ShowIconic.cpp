@@ -124,6 +124,7 @@ void showIconic(QWidget* window)
         window->showMinimized();
         return;
     }
+    // workaround: mutter-iconic-start
     // Qt's own minimised show also marks the window _NET_WM_STATE_HIDDEN.
     // mutter then counts it minimised, maps it all the same and ignores
     // every later request to iconify it. So the window is shown as a normal

@@ -5,10 +5,14 @@
 #include "x11/FrameExtents.h"
 #include "x11/IconName.h"
 #include "x11/ShowIconic.h"
+#include "x11/WindowManager.h"
 #include "x11/X11Connection.h"
+#include "x11/X11Display.h"
 #include "x11/XWaylandTiling.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QTimer>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -16,20 +20,58 @@
 #include <cstdlib>
 
 namespace vcl {
+namespace {
 
-WindowSystem::Kind X11WindowSystem::kind() const
+// workaround: fluxbox-late-panels
+// fluxbox (1.3) started after the program brings its toolbar a moment after
+// it has framed the window, and until the program's move has reached it
+// reports the window where it was before.
+constexpr int kFluxboxLatePanelsMs = 3000;
+
+// workaround: fluxbox-stay-normal
+// fluxbox (1.3) maximises a dialog of fixed size from its window menu all
+// the same: the request to undo it goes out at once.
+class StayNormal : public QObject
 {
-    return Kind::X11;
-}
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        constexpr Qt::WindowStates grown = Qt::WindowMaximized | Qt::WindowFullScreen;
+        if (event->type() == QEvent::WindowStateChange) {
+            auto* window = static_cast<QWidget*>(watched);
+            if (window->windowState() & grown)
+                QTimer::singleShot(0, window,
+                                   [window, grown] { window->setWindowState(window->windowState() & ~grown); });
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 QString X11WindowSystem::displayName(const QScreen*) const
 {
     return QString::fromLocal8Bit(qgetenv("DISPLAY"));
 }
 
-xcb_connection_t* X11WindowSystem::xcbConnection() const
+const DisplayEndpoint* X11WindowSystem::displayEndpoint() const
 {
-    return x11::connection();
+    return x11::display();
+}
+
+bool X11WindowSystem::watchConnection()
+{
+    m_watched = x11::connection();
+    return m_watched;
+}
+
+bool X11WindowSystem::connectionBroken() const
+{
+    // No round trip: libxcb keeps the error in the connection itself.
+    return m_watched && xcb_connection_has_error(m_watched);
 }
 
 void X11WindowSystem::installFixedSize(QWidget* window, QSize clientSize)
@@ -60,14 +102,14 @@ void X11WindowSystem::showMinimized(QWidget* window)
 
 void X11WindowSystem::keepOpenNormal(QWidget* window)
 {
-    xcb_connection_t* c = window ? x11::connection() : nullptr;
+    // workaround: kwin-open-normal
     // kwin_x11 (seen with 5.27) maximises a window whose client reaches
     // the work area as it manages it, in the directions it reaches, and
     // centres it so that its left part lies off-screen. Only such a maximise
     // is undone: one in a direction the designed size (the minimum) does not
     // fill came from a rule, a script or the user. (A rule that maximises a
     // window too large for the screen looks the same.)
-    if (!c || x11::managerName(c) != "KWin")
+    if (!window || x11::windowManager() != x11::WindowManagerName::KWin)
         return;
     x11::whenFramed(window, false, [window](QMargins) {
         const Qt::WindowStates state = window->windowState();
@@ -98,6 +140,18 @@ void X11WindowSystem::whenFirstNormal(QWidget* window, std::function<void(QMargi
         x11::whenFramed(window, true, std::move(place));
 }
 
+int X11WindowSystem::latePanelsMs() const
+{
+    return x11::windowManager() == x11::WindowManagerName::Fluxbox ? kFluxboxLatePanelsMs : 0;
+}
+
+void X11WindowSystem::fixDialogSize(QWidget* dialog, QLayout* layout)
+{
+    WindowSystem::fixDialogSize(dialog, layout);
+    if (dialog && x11::windowManager() == x11::WindowManagerName::Fluxbox)
+        dialog->installEventFilter(new StayNormal(dialog));
+}
+
 void X11WindowSystem::activateAfterModal(QWidget* owner)
 {
     if (!owner || !owner->isVisible() || (owner->windowState() & Qt::WindowMinimized)
@@ -110,6 +164,7 @@ void X11WindowSystem::activateAfterModal(QWidget* owner)
         const bool ours = reply && reply->focus == xcb_window_t(handle->winId());
         std::free(reply);
         if (ours) {
+            // workaround: kwin-focus-after-modal
             // The manager (kwin, after a click on the blocked owner) gave the
             // owner the X focus while the dialog was open; Qt passed it on to
             // the dialog, and with the X focus already in place no focus

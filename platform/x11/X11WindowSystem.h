@@ -7,16 +7,20 @@
 
 #include "windowsystem/WindowSystem.h"
 
+struct xcb_connection_t;
+
 namespace vcl {
 
 // Window-manager integration for top-level windows on X11 (also XWayland).
 class X11WindowSystem final : public WindowSystem
 {
 public:
-    Kind kind() const override;
     // The display as DISPLAY names it.
     QString displayName(const QScreen* screen) const override;
-    xcb_connection_t* xcbConnection() const override;
+    // Qt's X connection, whose error libxcb keeps in the connection itself.
+    const DisplayEndpoint* displayEndpoint() const override;
+    bool watchConnection() override;
+    bool connectionBroken() const override;
 
     // A fixed size that stays maximisable (x11/FixedSizeGuard.h), floating
     // under a tiling XWayland manager.
@@ -33,11 +37,17 @@ public:
     QPoint moveFrame(QWidget* window, QPoint place) override;
     QPoint framePosition(QWidget* window) override;
     void whenFirstNormal(QWidget* window, std::function<void(QMargins)> place) override;
+    int latePanelsMs() const override;
+    // Also undoes a maximise the manager makes all the same.
+    void fixDialogSize(QWidget* dialog, QLayout* layout) override;
     // Where neither the window manager nor Qt would.
     void activateAfterModal(QWidget* owner) override;
     // Also the legacy ICCCM WM_ICON_NAME that older window managers and
     // pagers still read, rewritten whenever the native window is recreated.
     void setIconName(QWidget* window, const QString& name) override;
+
+private:
+    xcb_connection_t* m_watched = nullptr;
 };
 
 } // namespace vcl

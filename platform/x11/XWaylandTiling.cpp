@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "x11/XWaylandTiling.h"
 
-#include "x11/X11Connection.h"
+#include "x11/WindowManager.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QWidget>
 
 namespace vcl::x11 {
@@ -46,15 +45,9 @@ private:
 
 void floatOnTilingXWayland(QWidget* window, QSize clientSize)
 {
-    // sway names itself to the programs it starts; its X11 window manager
-    // may not be up yet when the first X11 client starts XWayland. Plain X11
-    // sessions pay no round trip for the question.
-    if (qEnvironmentVariableIsEmpty("SWAYSOCK")) {
-        xcb_connection_t* c = connection();
-        if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || !c || managerName(c) != "wlroots wm")
-            return;
-    }
-    new FixOnShow(window, clientSize);
+    // workaround: xwayland-tiling
+    if (tilingXWayland())
+        new FixOnShow(window, clientSize);
 }
 
 } // namespace vcl::x11

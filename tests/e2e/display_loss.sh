@@ -55,7 +55,8 @@ context-menu)
     before=$(top_windows)
     focus_window "$WID"
     read -r x y _ < <(client_geom "$WID")
-    xdotool mousemove --sync $((x + 98)) $((y + 226)) click 3
+    read -r mx my < <(dfm_centre MemFor1)
+    xdotool mousemove --sync $((x + mx)) $((y + my)) click 3
     wait_until 10 eval '(($(top_windows) > before))' || fail "context menu opens" "one more window" "$(top_windows)"
     ;;
 esac

@@ -126,6 +126,7 @@ focus_window() {
     wait_until 5 is_active "$1"
 }
 key_to() { local w=$1; shift; focus_window "$w"; xdotool key --clearmodifiers "$@"; }
+# workaround: fluxbox-key-hold
 # wm_key WID CHORD [TEST...]: a key the manager binds, held as a person holds
 # it: released once TEST holds on WID (5 s at most) and a moment after, not
 # 12 ms after the press. fluxbox takes the keyboard after acting on its key
@@ -141,11 +142,11 @@ wm_key() {
     xdotool keyup "$chord"
 }
 
-# start_property_manager: property_manager.py stands in for the manager of
-# a server with none. manager STEP... then has it take one step, and returns
-# once the server has it.
+# start_property_manager [NAME]: property_manager.py stands in for the
+# manager of a server with none, named NAME where given. manager STEP...
+# then has it take one step, and returns once the server has it.
 start_property_manager() {
-    coproc MANAGER { exec "$E2E_DIR/property_manager.py"; }
+    coproc MANAGER { exec "$E2E_DIR/property_manager.py" "$@"; }
     E2E_PIDS+=("$MANAGER_PID")
     read -r -t 10 -u "${MANAGER[0]}" _ || fail "the property manager runs" ready nothing
 }
@@ -184,6 +185,24 @@ click_client() {
     local x y w h
     read -r x y w h < <(client_geom "$1")
     click_at $((x + $2)) $((y + $3))
+}
+
+# dfm_centre NAME: "X Y" of the middle of the control NAME relative to the
+# form's client area, from the form definition (each place is its parent's;
+# the form is drawn at the definition's own scale on the test servers).
+E2E_DFM="$E2E_DIR/../../uKavrilent1.dfm"
+dfm_centre() {
+    awk -v want="$1" '
+        $1 == "object" { d++; name[d] = $2; sub(/:$/, "", name[d]); x[d] = y[d] = w[d] = h[d] = 0; next }
+        $1 == "Left" { x[d] = $3 } $1 == "Top" { y[d] = $3 } $1 == "Width" { w[d] = $3 } $1 == "Height" { h[d] = $3 }
+        $1 == "end" {
+            if (d >= 2 && name[d] == want) {
+                px = 0; py = 0
+                for (i = 2; i < d; i++) { px += x[i]; py += y[i] }
+                print px + x[d] + int(w[d] / 2), py + y[d] + int(h[d] / 2); exit
+            }
+            d--
+        }' "$E2E_DFM"
 }
 
 # wm_released WID: waits until the window manager has let go of a window
@@ -228,8 +247,9 @@ read -r ROLE_PUSH_BUTTON ROLE_TEXT ROLE_FRAME ROLE_DIALOG ROLE_LABEL < <(atspi r
 [[ -n ${ROLE_LABEL:-} ]] || echo "atspi.py named no role numbers" >&2
 # wait_a11y PID: waits until the program's tree is on the bus.
 wait_a11y() { wait_until 20 atspi find "$1" role=push_button; }
-# field PID FILTERS...: one column of the first widget that matches.
-#   columns: 2 role, 3 name, 4 description, 5 text, 6 focused, 7 extents
+# a11y_col COLUMN PID FILTERS...: one column of the first widget that
+# matches. Columns: 2 role, 3 name, 4 description, 5 text, 6 focused,
+# 7 extents.
 a11y_col() { local col=$1; shift; atspi find "$@" | head -1 | cut -f"$col"; }
 a11y_text() { a11y_col 5 "$@"; }
 # a11y_centre PID FILTERS...: "X Y" of the middle of the widget on screen.
@@ -242,8 +262,9 @@ a11y_offset() {
     a11y_col 7 "$@" | awk -v x="$x" -v y="$y" 'NF == 4 {print $1 - x, $2 - y}'
 }
 
-# wm_sync WID: returns once openbox has handled everything sent before, by
-# asking it for a state change and waiting to see it (twice, to undo it).
+# wm_sync WID: returns once the window manager has handled everything sent
+# before, by asking it for a state change and waiting to see it (twice, to
+# undo it).
 wm_sync() {
     wmctrl -i -r "$1" -b add,above && wait_until 5 has_state "$1" _NET_WM_STATE_ABOVE &&
         wmctrl -i -r "$1" -b remove,above && wait_until 5 lacks_state "$1" _NET_WM_STATE_ABOVE

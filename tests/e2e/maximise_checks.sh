@@ -63,9 +63,12 @@ declare -A RULES=([openbox]=1 [kwin_x11]=1 [icewm]=1 [fluxbox]=1)
 # kept WID: maximised, filling the work area, and still so a while later,
 # past anything the program or the manager might do once it is shown.
 kept() {
-    wait_until 5 maximized "$1" && wait_until 5 fills_work_area "$1" || {
-        echo "not maximised: state '$(net_wm_state "$1")', client $(client_geom "$1")"; return; }
-    sleep 1.5
+    local w=$1
+    wait_until 5 maximized "$w" && wait_until 5 fills_work_area "$w" || {
+        echo "not maximised: state '$(net_wm_state "$w")', client $(client_geom "$w")"; return; }
+    # Undone would be the fault: given as long as the program or the
+    # manager takes to undo it.
+    wait_until 3 eval '! { maximized "$w" && fills_work_area "$w"; }'
     if maximized "$1" && fills_work_area "$1"; then echo kept; else
         echo "undone: state '$(net_wm_state "$1")', client $(client_geom "$1")"; fi
 }

@@ -12,7 +12,8 @@ client, answering "ok" once the server has it:
   workarea X Y W H           _NET_WORKAREA of the one desktop, on the root
 
 so that a test can give a program a manager's steps in an order that a
-real manager takes only now and then."""
+real manager takes only now and then. Its _NET_WM_NAME is the first
+argument, where given: the name of the manager whose steps it takes."""
 import sys
 
 from Xlib import X, Xatom, display
@@ -25,7 +26,8 @@ supported = ["_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_NAME", "_NET
              "_NET_WM_STATE_HIDDEN", "_NET_FRAME_EXTENTS", "_NET_WORKAREA"]
 check = root.create_window(-1, -1, 1, 1, 0, X.CopyFromParent)
 utf8 = atom("UTF8_STRING")
-check.change_property(atom("_NET_WM_NAME"), utf8, 8, b"property-manager")
+name = sys.argv[1] if len(sys.argv) > 1 else "property-manager"
+check.change_property(atom("_NET_WM_NAME"), utf8, 8, name.encode())
 for w in (root, check):
     w.change_property(atom("_NET_SUPPORTING_WM_CHECK"), Xatom.WINDOW, 32, [check.id])
 root.change_property(atom("_NET_SUPPORTED"), Xatom.ATOM, 32, [atom(a) for a in supported])

@@ -36,8 +36,10 @@ manager extents "$WID" 1 1 20 4
 manager state "$WID" _NET_WM_STATE_MAXIMIZED_HORZ
 manager state "$WID"
 manager configure "$WID" "$hx" "$hy" "$hw" "$hh"
-# Past the program's own settling of a restored size (a quarter second).
-sleep 1.5
+# Moved away by the program's own settling of a restored size (a quarter
+# second) would be the fault: given as long as that takes, and where the
+# window moves, a while to come back.
+wait_until 3 eval '[[ $(client_geom "$WID") != "$home" ]]' && wait_until 5 eval '[[ $(client_geom "$WID") == "$home" ]]'
 check "restored to where it was" "$home" "$(client_geom "$WID")"
 
 kill_own "$PID"

@@ -87,8 +87,9 @@ for way in "${DISMISS[@]}"; do
         fi
         # A click on Abbrechen while the dialog is open does nothing. Return
         # then reaches the dialog only after that click has been handled.
-        read -r ax ay _ < <(atspi find "$PID" "${BUTTON[@]}" name=Abbrechen | head -1 | cut -f7)
-        click_at $((ax + 52)) $((ay + 14))
+        click_widget "${BUTTON[@]}" name=Abbrechen
+        # Closed by the click would be the fault: given as long as a close takes.
+        wait_until 2 no_dialog
         check "dialog still open after the click on the main window" yes "$(has_dialog && echo yes || echo no)"
         wait_until 5 is_active "$D"
         check "click on the main window leaves the focus on the dialog" "$(printf 0x%x "$D")" "$(active_window)"

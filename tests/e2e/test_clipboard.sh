@@ -14,8 +14,7 @@ copy_from_memo() {
     wait_window "$PID" || { fail "$1: window maps" "a window" "none"; return 1; }
     # openbox gives a new window the focus itself.
     wait_until 5 is_active "$WID" || focus_window "$WID"
-    # MemFor2, in the For loop's group box.
-    click_client "$WID" $((8 + 184 + 165 / 2)) $((128 + 45 + 106 / 2))
+    click_client "$WID" $(dfm_centre MemFor2)
     xdotool key --clearmodifiers ctrl+a ctrl+c
     wait_until 5 eval '[[ "$(clipboard)" == "$MEMO_TEXT" ]]'
     check "$1: copied while running" "$MEMO_TEXT" "$(clipboard)"
@@ -50,7 +49,7 @@ start_program
 if wait_window "$PID"; then
     # openbox gives a new window the focus itself.
     wait_until 5 is_active "$WID" || focus_window "$WID"
-    click_client "$WID" $((8 + 184 + 165 / 2)) $((128 + 45 + 106 / 2))
+    click_client "$WID" $(dfm_centre MemFor2)
     xdotool key --clearmodifiers ctrl+a
     close_program "$PID"
     check "selection only: exit code" 0 "$STATUS"

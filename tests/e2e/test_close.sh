@@ -25,7 +25,7 @@ WAYS=(
     "WM_DELETE_WINDOW (wmctrl -c):wmctrl -i -c \$WID"
     "Alt+F4:key_to \$WID alt+F4"
     "Alt+S:key_to \$WID alt+s"
-    "Schließen button:click_client \$WID $((628 + 105 / 2)) $((524 + 28 / 2))"
+    "Schließen button:click_client \$WID $(dfm_centre BitBtnSchliessen)"
     "window menu, C:window_menu \$WID c"
     "window menu, Up Return:window_menu \$WID Up Return"
 )

@@ -26,8 +26,9 @@ lose_compositor() {
         exec env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$socket" "$@" "$KAVRILENT" >out 2>err) &
     PID=$!
     E2E_PIDS+=("$PID")
-    # Running with its window up: nothing said, still there after a while.
-    sleep 2
+    # Running with its window up: nothing said, still there after a while;
+    # an end would be the fault.
+    wait_until 2 exited "$PID"
     if running "$PID"; then pass "the program runs"; else
         fail "the program runs" "a running process" "ended: $(cat "$dir/$name/err")"
     fi

@@ -46,6 +46,7 @@ drag_edge() { # WID FROM_X FROM_Y DX DY
 }
 EDGES=("right edge:1:0:1:0" "bottom edge:0:1:0:1" "bottom-right corner:1:1:1:1" "left edge:-1:0:-1:0")
 
+# workaround: openbox-keyboard-grab
 # Keyboard resize by openbox: Alt+F8, arrows, Return. The arrows wait for
 # openbox to take the keyboard: a busy one that has not yet acted on Alt+F8
 # would leave them to the window.

@@ -6,7 +6,8 @@
 # (default 24) its colour depth.
 # E2E_WM names the window manager: openbox (default), mutter, metacity,
 # kwin_x11, xfwm4, icewm, fluxbox, or none; the script finds its process id
-# in E2E_WM_PID.
+# in E2E_WM_PID. E2E_DISPLAYS=FIRST-LAST (e.g. 700-799) keeps the server to
+# those display numbers; by default Xvfb takes the lowest free one.
 set -u
 
 script=$(realpath "$1")
@@ -53,21 +54,46 @@ export XDG_RUNTIME_DIR="$tmp/runtime" XDG_CONFIG_HOME="$tmp/config"
 export XDG_CACHE_HOME="$tmp/cache" XDG_DATA_HOME="$tmp/data"
 unset DISPLAY WAYLAND_DISPLAY SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
 
-# Xvfb picks a free display itself and writes its number to the pipe. No
-# key repeats: a key held while a busy manager acts on it (wm_key) must not
-# come again.
-Xvfb -displayfd 3 -screen 0 "${screen}x${E2E_DEPTH:-24}" -nolisten tcp -noreset -ardelay 60000 3>"$tmp/display" \
-    >"$tmp/xvfb.log" 2>&1 &
-export XVFB_PID=$!
-track "$XVFB_PID"
+# No key repeats: a key held while a busy manager acts on it (wm_key) must
+# not come again.
+xvfb_args=(-screen 0 "${screen}x${E2E_DEPTH:-24}" -nolisten tcp -noreset -ardelay 60000)
 deadline=$((SECONDS + 20))
-until grep -q '^[0-9]\+$' "$tmp/display" 2>/dev/null; do
-    kill -0 "$XVFB_PID" 2>/dev/null || die "Xvfb failed: $(cat "$tmp/xvfb.log")"
-    ((SECONDS < deadline)) || die "Xvfb gave no display number"
-    sleep 0.05
-done
+if [[ -z ${E2E_DISPLAYS:-} ]]; then
+    # Xvfb picks a free display itself and writes its number to the pipe.
+    Xvfb -displayfd 3 "${xvfb_args[@]}" 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+    export XVFB_PID=$!
+    track "$XVFB_PID"
+    until grep -q '^[0-9]\+$' "$tmp/display" 2>/dev/null; do
+        kill -0 "$XVFB_PID" 2>/dev/null || die "Xvfb failed: $(cat "$tmp/xvfb.log")"
+        ((SECONDS < deadline)) || die "Xvfb gave no display number"
+        sleep 0.05
+    done
+else
+    # E2E_DISPLAYS=FIRST-LAST: the first of those numbers that no server
+    # holds. A server that takes one between the look and the start makes
+    # Xvfb end at once; the next number is tried then.
+    [[ $E2E_DISPLAYS =~ ^([0-9]+)-([0-9]+)$ ]] && ((BASH_REMATCH[1] <= BASH_REMATCH[2])) ||
+        die "E2E_DISPLAYS is FIRST-LAST, not '$E2E_DISPLAYS'"
+    for ((n = BASH_REMATCH[1], last = BASH_REMATCH[2]; n <= last; n++)); do
+        [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+        Xvfb ":$n" "${xvfb_args[@]}" >"$tmp/xvfb.log" 2>&1 &
+        export XVFB_PID=$!
+        track "$XVFB_PID"
+        # Ours once it answers while still running: another that won the
+        # number answers too, but ours has ended by then.
+        until DISPLAY=":$n" xprop -root >/dev/null 2>&1 && kill -0 "$XVFB_PID" 2>/dev/null; do
+            kill -0 "$XVFB_PID" 2>/dev/null || continue 2
+            ((SECONDS < deadline)) || die "Xvfb did not answer on :$n"
+            sleep 0.05
+        done
+        echo "$n" >"$tmp/display"
+        break
+    done
+    [[ -s $tmp/display ]] || die "no free display among $E2E_DISPLAYS: $(cat "$tmp/xvfb.log" 2>/dev/null)"
+fi
 export DISPLAY=":$(cat "$tmp/display")"
 # The server answers before anything else connects.
+deadline=$((SECONDS + 20))
 until xprop -root >/dev/null 2>&1; do
     kill -0 "$XVFB_PID" 2>/dev/null || die "Xvfb failed: $(cat "$tmp/xvfb.log")"
     ((SECONDS < deadline)) || die "Xvfb did not answer on $DISPLAY"
@@ -84,7 +110,8 @@ start_afresh() {
     trap - EXIT
     E2E_X_RETRY=$((retry + 1)) exec "$0" "$script" "$program" "${args[@]}"
 }
-xprop -root >/dev/null 2>&1 || start_afresh "the X server on $DISPLAY became unreachable"
+xprop -root >/dev/null 2>&1 && kill -0 "$XVFB_PID" 2>/dev/null ||
+    start_afresh "the X server on $DISPLAY became unreachable, or was not ours"
 
 # A session bus of its own, for the accessibility bus and Qt's services.
 bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --nosyslog) \
@@ -105,6 +132,7 @@ case $wm in
         wm_cmd=(mutter --x11 --replace) ;;
     metacity) wm_cmd=(metacity --replace) ;;
     kwin_x11)
+        # workaround: kwin6-kglobalacceld
         # KWin 6 leaves global shortcuts to kglobalacceld, which a Plasma
         # session starts from its autostart entry; KWin 5's was started by
         # D-Bus on demand.

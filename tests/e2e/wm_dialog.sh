@@ -20,7 +20,12 @@ if wait_until 10 has_dialog; then
         dsize=$(client_size "$D")
         wmctrl -i -r "$D" -b add,maximized_vert,maximized_horz
         [[ -n $KEY_MAX ]] && wm_key "$D" "$KEY_MAX"
-        wm_sync "$D"; sleep 0.3
+        wm_sync "$D"
+        # A maximise shows as another size or the manager's state: given as
+        # long as it takes to come. One that the dialog undoes at once
+        # (fluxbox) is then waited out.
+        grown() { ! size_is "$D" "$dsize" || has_state "$D" _NET_WM_STATE_MAXIMIZED_VERT; }
+        wait_until 3 grown && wait_until 5 eval '! grown'
         check "dialog: maximise refused" "$dsize" "$(client_size "$D")"
         wmctrl -i -r "$D" -b remove,maximized_vert,maximized_horz
         if [[ $WM == fluxbox ]]; then
@@ -39,7 +44,10 @@ if wait_until 10 has_dialog; then
         # alone: the manager takes the main window with it.
         if [[ $actions == *MINIMIZE* ]]; then
             xdotool windowminimize "$D"
-            sleep 0.5
+            # Minimised alone is the fault: given as long as a minimise
+            # takes, and where the dialog goes, the main window a while to
+            # follow.
+            wait_until 3 is_wm_state "$D" Iconic && wait_until 5 is_wm_state "$WID" Iconic
             dstate=$(wm_state "$D") mstate=$(wm_state "$WID")
             if [[ $dstate == Normal || $mstate == Iconic ]]; then pass "dialog: not minimised alone ($dstate, main $mstate)"; else
                 fail "dialog: not minimised alone" "dialog Normal, or the main window Iconic too" "dialog $dstate, main $mstate"; fi

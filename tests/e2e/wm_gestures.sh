@@ -36,6 +36,7 @@ corner() { # WID: a point on the frame's bottom-right corner
     read -r l r t b < <(frame_extents "$1")
     # fluxbox resizes only by the grips at the ends of its bottom handle.
     if [[ $WM == fluxbox ]]; then echo $((x + w - 5)) $((y + h + b / 2)); return; fi
+    # workaround: mutter48-frame-border
     # Without a visible border (mutter) the grip is an invisible one outside
     # the frame; mutter 48's frames take a press there from its second pixel.
     echo $((x + w + (r > 1 ? r / 2 : r == 1 ? 0 : 3))) $((y + h + (b > 1 ? b / 2 : b == 1 ? 0 : 3)))
@@ -60,6 +61,7 @@ max_button() {
     read -r l r t b < <(frame_extents "$1")
     click_at $((fx + fw - MAX_BUTTON)) $((fy + t / 2))
 }
+# workaround: title-double-click-again
 # title_double_click WID [TEST]: a double click on the title bar, once more
 # where TEST does not hold on WID within 5 s. The two clicks are timed by
 # xdotool: a loaded machine may hold it back between them longer than the

@@ -91,7 +91,8 @@ fi
 # memory (and with a manager, the manager keeps the screen's bounds).
 rss_before=$(awk '/^VmRSS/ {print $2}' "/proc/$PID/status")
 xdotool windowsize "$WID" 30000 30000
-sleep 1
+# The request's effect, where it has one; the size then has to come back.
+wait_until 2 eval '! size_is "$WID" "$FIXED"'
 check "request for 30000x30000: size afterwards" "$FIXED" "$(wait_until 3 size_is "$WID" "$FIXED"; client_size "$WID")"
 rss_after=$(awk '/^VmRSS/ {print $2}' "/proc/$PID/status")
 if ((rss_after < rss_before + 100000)); then pass "request for 30000x30000: memory ${rss_before} -> ${rss_after} kB"; else

@@ -36,7 +36,9 @@ if managed; then
     if wait_window "$PID"; then
         wait_until 10 is_wm_state "$WID" Iconic
         wait_a11y "$PID"
-        sleep 0.5
+        # Mapped normally after all, or taking the focus, would be the
+        # fault: given as long as a manager takes to do that.
+        wait_until 2 eval '! is_wm_state "$WID" Iconic || ! is_active "$OTHER"'
         check "=7: minimised" Iconic "$(wm_state "$WID")"
         check "=7: focus stays on the other window" "$(printf 0x%x "$OTHER")" "$(active_window)"
         wmctrl -i -a "$WID"

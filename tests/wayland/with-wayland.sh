@@ -104,6 +104,7 @@ elif [[ $compositor == kwin || $compositor == mutter ]]; then
         QT_QPA_PLATFORM= "$kwin" --virtual --width 1280 --height 1024 --socket "$socket" --no-lockscreen \
             >"$tmp/compositor.log" 2>&1 &
     else
+        # workaround: mutter-key-repeat-off
         # No key repeat: a key whose release a busy mutter takes late would
         # come again, and a repeated F8 ends the keyboard resize it began.
         gsettings set org.gnome.desktop.peripherals.keyboard repeat false || die "gsettings failed"
