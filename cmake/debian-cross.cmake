@@ -16,8 +16,9 @@ endif()
 # The compiler checks read this file again, in a project of their own.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES DEB_HOST_ARCH)
 
+find_program(DPKG_ARCHITECTURE dpkg-architecture REQUIRED)
 function(kavrilent_deb_arch variable out)
-  execute_process(COMMAND dpkg-architecture -a${DEB_HOST_ARCH} -q${variable}
+  execute_process(COMMAND ${DPKG_ARCHITECTURE} -a${DEB_HOST_ARCH} -q${variable}
     OUTPUT_VARIABLE value OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE result)
   if(NOT result EQUAL 0 OR NOT value)
     message(FATAL_ERROR "dpkg-architecture knows no architecture ${DEB_HOST_ARCH}")

@@ -35,8 +35,16 @@ in_root() {
     build)
         # nocheck leaves out the tests and, as a build profile, what only
         # they need.
-        local profiles=() apt_profiles=()
-        [[ " $options " == *" nocheck "* ]] && profiles=(--build-profiles=nocheck) apt_profiles=(-P nocheck)
+        # A cross build has the cross profile, as Debian's builders set it
+        # (apt before 3.0 does not with -a alone).
+        local names=() profiles=() apt_profiles=()
+        [[ " $options " == *" nocheck "* ]] && names+=(nocheck)
+        [ ${#cross[@]} -eq 0 ] || names+=(cross)
+        if [ ${#names[@]} -gt 0 ]; then
+            local list
+            list=$(IFS=,; echo "${names[*]}")
+            profiles=(--build-profiles="$list") apt_profiles=(-P "$list")
+        fi
         apt-get install -y -qq --no-install-recommends dpkg-dev lintian faketime >/dev/null
         [ ${#cross[@]} -eq 0 ] ||
             apt-get install -y -qq --no-install-recommends "crossbuild-essential-$arch" >/dev/null
