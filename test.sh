@@ -11,6 +11,7 @@ ensure_packages "${build_packages[@]}" "${windows_packages[@]}" \
     at-spi2-core dbus dbus-x11 python3 python3-pyatspi gir1.2-atspi-2.0 procps \
     weston qt6-wayland \
     desktop-file-utils appstream dpkg-dev file groff-base \
+    man-db \
     libxcb-damage0-dev libxcb-xtest0-dev valgrind xfonts-base fonts-dejavu-core tint2 \
     orca speech-dispatcher locales xclip python3-xlib \
     sway swaybg xwayland libgl1-mesa-dri grim wtype util-linux kwin-wayland libglib2.0-bin \

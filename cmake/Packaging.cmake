@@ -43,6 +43,12 @@ add_custom_target(kavrilent_compressed_docs ALL DEPENDS ${kavrilent_gz_files})
 
 install(FILES ${kavrilent_gz_dir}/pKavrilent1.1.gz
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The page is found under the package's name too (`man kavrilent`), by a
+# link as Debian's policy prefers it to a .so page.
+file(MAKE_DIRECTORY ${kavrilent_gz_dir})
+file(CREATE_LINK pKavrilent1.1.gz ${kavrilent_gz_dir}/${KAVRILENT_DEB_NAME}.1.gz SYMBOLIC)
+install(FILES ${kavrilent_gz_dir}/${KAVRILENT_DEB_NAME}.1.gz
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # What the quick CPack package adds from debian/, where dh puts them
 # itself in the Debian package; so not part of a plain install.
@@ -99,6 +105,16 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 set(CPACK_DEBIAN_PACKAGE_NAME ${KAVRILENT_DEB_NAME})
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${kavrilent_deb_revision})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# Cross-built, the package is for the compiler's architecture; CPack would
+# ask dpkg for the build machine's.
+if(CMAKE_CROSSCOMPILING AND CMAKE_LIBRARY_ARCHITECTURE)
+  execute_process(COMMAND dpkg-architecture -t${CMAKE_LIBRARY_ARCHITECTURE} -qDEB_HOST_ARCH
+    OUTPUT_VARIABLE kavrilent_deb_arch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(NOT kavrilent_deb_arch)
+    message(FATAL_ERROR "dpkg-architecture knows no Debian architecture for ${CMAKE_LIBRARY_ARCHITECTURE}")
+  endif()
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${kavrilent_deb_arch})
+endif()
 set(CPACK_DEBIAN_PACKAGE_SECTION ${KAVRILENT_DEB_SECTION})
 set(CPACK_DEBIAN_PACKAGE_PRIORITY ${KAVRILENT_DEB_PRIORITY})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${KAVRILENT_DEB_MAINTAINER})

@@ -45,8 +45,6 @@ if [ ! -f "$pristine" ]; then
     script=()
     [ -e "/usr/share/debootstrap/scripts/$release" ] || script=(/usr/share/debootstrap/scripts/sid)
     debootstrap --variant=minbase "$release" "$staging" "$(mirror)" "${script[@]}" >&2
-    # A frozen snapshot's Release file may be past its date (testing here).
-    echo 'Acquire::Check-Valid-Until "false";' >"$staging/etc/apt/apt.conf.d/80kavrilent-snapshot"
     rm -rf "$staging"/var/cache/apt/archives/*.deb "$staging"/var/lib/apt/lists/*
     chmod 755 "$staging"
     tar -C "$staging" -cf "$pristine.part" .
@@ -77,6 +75,10 @@ mount_in() { # mount_in TARGET ARGS...
 }
 
 [ -f "$work/etc/debian_version" ] || tar -C "$work" -xf "$pristine"
+# A frozen snapshot's Release file may be past its date (testing's is, while
+# the archive is not refreshed); set on every run, so that a root cached
+# before is covered too.
+echo 'Acquire::Check-Valid-Until "false";' >"$work/etc/apt/apt.conf.d/80kavrilent-snapshot"
 # mktemp made the directories 0700; as / that would lock out every other
 # user (the tests run compositors as nobody).
 chmod 755 "$work"

@@ -10,13 +10,24 @@ build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-private-d
 windows_packages=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64
                   binutils-mingw-w64-i686 python3 wine wine64 fonts-wine)
 
+# installed_for PACKAGE[:ARCH]: installed for that architecture (by default
+# this machine's), or as a package for all. A root that holds another
+# architecture's build dependencies (a cross build) has the same names
+# installed for that one, and those do not build natively.
+installed_for() {
+    local name=${1%%:*} arch=${1#*:}
+    [[ $1 == *:* ]] || arch=$(dpkg --print-architecture)
+    dpkg-query -W -f='${Status} ${Architecture}\n' "$name" 2>/dev/null |
+        grep -qE "^install ok installed ($arch|all)\$"
+}
+
 # Installs the Debian packages among "$@" that are not installed yet. A
 # package this release does not have (fonts-wine after Debian 13,
 # kglobalacceld before it) is left out with a note: what needs it says so.
 ensure_packages() {
     local missing=() pkg
     for pkg in "$@"; do
-        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+        installed_for "$pkg" || missing+=("$pkg")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     local sudo=()
@@ -32,7 +43,7 @@ ensure_packages() {
         apt-cache show --no-all-versions "$pkg" >/dev/null 2>&1 && known+=("$pkg")
     done
     if [ ${#known[@]} -gt 0 ] || ! compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null; then
-        "${sudo[@]}" apt-get update -qq
+        "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 update -qq
         known=()
         for pkg in "${missing[@]}"; do
             apt-cache show --no-all-versions "$pkg" >/dev/null 2>&1 && known+=("$pkg")
@@ -45,7 +56,7 @@ ensure_packages() {
     [ ${#absent[@]} -eq 0 ] || echo "Not in this release, left out: ${absent[*]}" >&2
     [ ${#known[@]} -eq 0 ] && return 0
     echo "Installing: ${known[*]}" >&2
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${known[@]}" >&2
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${known[@]}" >&2
     installed_now=1
 }
 

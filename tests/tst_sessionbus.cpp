@@ -69,6 +69,8 @@ void tst_SessionBus::machineId()
         QSKIP("dbus-uuidgen is not installed");
     QProcess get;
     get.start(uuidgen, {QStringLiteral("--get")});
+    if (!get.waitForStarted() && qEnvironmentVariableIsSet("KAVRILENT_EMULATED"))
+        QSKIP("no child process under qemu-user, which refuses the clone flags of Qt's process start");
     QVERIFY(get.waitForFinished());
     if (get.exitCode() != 0)
         QSKIP("no machine id on this system");

@@ -7,8 +7,19 @@
 source "$(dirname "$0")/lib.sh"
 
 dir=$(mktemp -d)
+# The bus processes this script started: the daemons, and dbus-launch's
+# babysitter, which lives on by itself until it sees its bus or the display
+# go. None is a child of this shell, so their end is waited for by their pid.
 daemons=()
-trap 'kill_started; ((${#daemons[@]})) && kill "${daemons[@]}" 2>/dev/null; rm -rf "$dir"' EXIT
+end_daemons() {
+    local p
+    ((${#daemons[@]})) || return 0
+    kill "${daemons[@]}" 2>/dev/null
+    for p in "${daemons[@]}"; do
+        wait_until 30 exited "$p" || echo "NOTE: bus process $p still running" >&2
+    done
+}
+trap 'kill_started; end_daemons; rm -rf "$dir"' EXIT
 
 # Bus processes that belong to this display, started by anyone.
 display_buses() {
@@ -42,9 +53,11 @@ for case in none user autolaunched; do
         daemons+=($(dbus-daemon --session --address="$address" --fork --print-pid=1 --nosyslog))
         ;;
     autolaunched)
+        before=$(display_buses)
         eval "$(env -u DBUS_SESSION_BUS_ADDRESS HOME="$home" dbus-launch --autolaunch "$(cat /etc/machine-id)" --sh-syntax)"
         address=$DBUS_SESSION_BUS_ADDRESS
-        daemons+=("$DBUS_SESSION_BUS_PID")
+        # The daemon and the babysitter: what is new on this display.
+        daemons+=("$DBUS_SESSION_BUS_PID" $(comm -13 <(echo "$before") <(display_buses)))
         unset DBUS_SESSION_BUS_PID DBUS_SESSION_BUS_WINDOWID
         ;;
     esac

@@ -15,7 +15,7 @@ WM=${E2E_WM:-openbox}
 BERECHNEN=(role=push_button name=Berechnen description=For-Schleife)
 
 source "$(dirname "$0")/wm_ways.sh"
-IFS='|' read -r KEY_RESIZE MOD_DRAG KEY_MAX DOUBLE_CLICK MAX_BUTTON <<<"${WAYS[$WM]}"
+IFS='|' read -r KEY_RESIZE MOD_DRAG KEY_MAX DOUBLE_CLICK MAX_BUTTON DIALOG_MINIMISE <<<"${WAYS[$WM]}"
 managed() { [[ $WM != none ]]; }
 
 # Without a manager nobody answers _NET_ACTIVE_WINDOW: X focus is set directly.

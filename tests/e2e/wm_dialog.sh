@@ -40,9 +40,17 @@ if wait_until 10 has_dialog; then
             check "dialog: window menu Maximize undone" "$dsize" "$(client_size "$D")"
             focus_window "$D"
         fi
-        # Where the manager offers to minimise the dialog, it never goes
-        # alone: the manager takes the main window with it.
-        if [[ $actions == *MINIMIZE* ]]; then
+        # Whether the manager offers to minimise the dialog, and draws its
+        # button, is the manager's; one that did not must not start to.
+        offered=no
+        [[ $actions == *MINIMIZE* ]] && offered=yes
+        check "dialog: minimise offered ($actions)" "$DIALOG_MINIMISE" "$offered"
+        # Frames drawn by a client of their own (a window with a class, as
+        # mutter's since 44) may show a minimise button the manager does not
+        # offer. Where it is offered or shown, a request to minimise never
+        # takes the dialog alone: it stays, or the main window goes with it.
+        frame=$(xwininfo -id "$D" -tree | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+        if [[ $offered == yes || -n "$(prop "$frame" WM_CLASS)" ]]; then
             xdotool windowminimize "$D"
             # Minimised alone is the fault: given as long as a minimise
             # takes, and where the dialog goes, the main window a while to
@@ -53,8 +61,6 @@ if wait_until 10 has_dialog; then
                 fail "dialog: not minimised alone" "dialog Normal, or the main window Iconic too" "dialog $dstate, main $mstate"; fi
             [[ $dstate == Iconic ]] && { wmctrl -i -a "$WID"; wait_until 5 is_wm_state "$D" Normal; wmctrl -i -a "$D"; }
             wait_until 5 is_active "$D"
-        else
-            pass "dialog: minimise not offered"
         fi
     fi
     wait_until 10 on_bus_where_shown

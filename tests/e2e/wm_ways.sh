@@ -5,17 +5,19 @@
 # manager: keyboard resize key | modifier drag (key:button) | maximise key |
 #          title double click toggles maximise (yes/no) | maximise button's
 #          distance from the frame's right edge (mutter's and metacity's
-#          default button layout has only a close button). kwin binds no key
-#          to resize (only its window menu offers it), fluxbox none at all.
+#          default button layout has only a close button) | the modal
+#          dialog offered to be minimised (yes/no; where it is, the manager
+#          takes the main window with it). kwin binds no key to resize (only
+#          its window menu offers it), fluxbox none at all.
 declare -A WAYS=(
-    [openbox]="alt+F8|alt:3|alt+F10|yes|26"
-    [mutter]="alt+F8|super:2|alt+F10|yes|"
-    [metacity]="alt+F8|super:2|alt+F10|yes|"
-    [kwin_x11]="|super:3|super+Prior|yes|54"
-    [xfwm4]="alt+F8|alt:3|alt+F10|yes|39"
-    [icewm]="alt+F8|alt:3|alt+F10|yes|43"
-    [fluxbox]="|alt:3|alt+F10|no|26"
-    [none]="||||"
+    [openbox]="alt+F8|alt:3|alt+F10|yes|26|yes"
+    [mutter]="alt+F8|super:2|alt+F10|yes||no"
+    [metacity]="alt+F8|super:2|alt+F10|yes||no"
+    [kwin_x11]="|super:3|super+Prior|yes|54|yes"
+    [xfwm4]="alt+F8|alt:3|alt+F10|yes|39|no"
+    [icewm]="alt+F8|alt:3|alt+F10|yes|43|no"
+    [fluxbox]="|alt:3|alt+F10|no|26|no"
+    [none]="|||||"
 )
 
 # The maximised client lies inside the work area (or the screen, where the

@@ -42,6 +42,7 @@ expected="bin/$binary
 share/applications/$app_id.desktop
 share/icons/hicolor/32x32/apps/$app_id.png
 share/icons/hicolor/scalable/apps/$app_id.svg
+share/man/man1/kavrilent.1.gz
 share/man/man1/$binary.1.gz
 share/metainfo/$app_id.metainfo.xml"
 actual=$(tree_of "$app_root" | sed "s|^${prefix#/}/||")
@@ -133,6 +134,17 @@ if gzip -t "$man_page" 2>/dev/null && gzip -dc "$man_page" | grep -q '^\.TH PKAV
     pass "manual page is gzip-compressed roff for section 1"
 else
     fail "manual page is missing, not gzip or not a section 1 page"
+fi
+# `man kavrilent`, by the package's name, finds the same page.
+if command -v man >/dev/null; then
+    found=$(MANPATH=$root/share/man man -w kavrilent 2>/dev/null || true)
+    if [ -n "$found" ] && [ "$(readlink -f "$found")" = "$(readlink -f "$man_page")" ]; then
+        pass "man kavrilent finds the manual page"
+    else
+        fail "man kavrilent finds '$found', not $man_page"
+    fi
+else
+    echo "SKIP: man not installed, the page's second name not looked up"
 fi
 if command -v groff >/dev/null; then
     if out=$(gzip -dc "$man_page" | groff -man -Tutf8 -K utf8 -ww -z 2>&1) && [ -z "$out" ]; then
