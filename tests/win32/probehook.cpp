@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+// The probe's hook, loaded into the program's process: on the probe's
+// registered message it reads the control's font there and leaves it in
+// shared memory. Wine answers WM_GETFONT sent from another process with no
+// font (docs/workarounds.md); inside the process the font is at hand.
+
+#include "probehook.h"
+
+extern "C" __declspec(dllexport) LRESULT CALLBACK ProbeCallWndProc(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* msg = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    static const UINT ask = RegisterWindowMessageW(PROBE_FONT_MESSAGE);
+    if (code == HC_ACTION && msg->message == ask) {
+        HANDLE map = OpenFileMappingW(FILE_MAP_WRITE, FALSE, PROBE_FONT_MAPPING);
+        auto* out = map ? static_cast<ProbeFont*>(MapViewOfFile(map, FILE_MAP_WRITE, 0, 0, sizeof(ProbeFont))) : nullptr;
+        if (out) {
+            *out = ProbeFont{};
+            auto font = HFONT(SendMessageW(msg->hwnd, WM_GETFONT, 0, 0));
+            if (font && GetObjectW(font, sizeof out->logFont, &out->logFont)) {
+                HDC dc = GetDC(nullptr);
+                HGDIOBJ old = SelectObject(dc, font);
+                GetTextMetricsW(dc, &out->metrics);
+                GetTextFaceW(dc, LF_FACESIZE, out->drawnFace);
+                wchar_t text[512] = {};
+                int n = GetWindowTextW(msg->hwnd, text, 512);
+                GetTextExtentPoint32W(dc, text, n, &out->extent);
+                SelectObject(dc, old);
+                ReleaseDC(nullptr, dc);
+                out->valid = 1;
+            }
+            UnmapViewOfFile(out);
+        }
+        if (map)
+            CloseHandle(map);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
