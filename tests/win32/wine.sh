@@ -7,6 +7,9 @@
 # into the user's desktop.
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
 WINE_CMD=(wine)
+# Wine's own texts (the system menu's) in English, whatever the machine's
+# language: a Windows in English, where the program's texts stay German.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 # wine_make_prefix DIR: a new prefix with Debian's fonts-wine faces in its
 # Fonts folder, among them the bitmap MS Sans Serif of the designed font.
