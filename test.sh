@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
-ensure_packages "${build_packages[@]}" \
+ensure_packages "${build_packages[@]}" "${windows_packages[@]}" \
     xvfb openbox xdotool wmctrl x11-utils xauth imagemagick \
     at-spi2-core dbus dbus-x11 python3 python3-pyatspi gir1.2-atspi-2.0 procps \
     weston qt6-wayland \
@@ -17,9 +17,14 @@ ensure_packages "${build_packages[@]}" \
     mutter mutter-common gsettings-desktop-schemas dconf-gsettings-backend \
     metacity metacity-common kwin-x11 kwin-style-breeze kglobalacceld xfwm4 icewm fluxbox
 build_project
+# Both Windows builds, warnings as errors; the 64-bit one's tests run under
+# Wine with the Linux suite below.
+build_windows windows-x64
+build_windows windows-x86
 status=0
 # The suite fails when a process it started is still running at its end.
 tests/no-leftovers.sh ctest --test-dir build --output-on-failure -j "$(nproc)" "$@" || status=$?
+tests/no-leftovers.sh ctest --preset windows-x64 -j "$(nproc)" "$@" || status=$?
 # What this release could not run, and why (CTest shows no skipped output).
 grep -h '^SKIP: ' build/Testing/Temporary/LastTest.log 2>/dev/null | sort -u >&2 || true
 [ "$status" -eq 0 ] || exit "$status"

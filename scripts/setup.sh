@@ -5,6 +5,10 @@
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-private-dev libxcb1-dev libx11-dev libfontconfig-dev
                 fontconfig libwayland-dev wayland-protocols
                 fonts-liberation2 fonts-wine qt6-translations-l10n)
+# The Windows builds: MinGW-w64 for x86-64 and x86, Python for the glyph
+# bitmaps, and Wine for their tests.
+windows_packages=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64
+                  binutils-mingw-w64-i686 python3 wine wine64 fonts-wine)
 
 # Installs the Debian packages among "$@" that are not installed yet. A
 # package this release does not have (fonts-wine after Debian 13,
@@ -55,4 +59,10 @@ build_project() {
         cmake -S . -B build "$@"
     fi
     cmake --build build
+}
+
+# Configures and builds one Windows preset (windows-x64, windows-x86).
+build_windows() {
+    [ -f "build-$1/build.ninja" ] || cmake --preset "$1"
+    cmake --build --preset "$1"
 }

@@ -4,6 +4,7 @@
 // The main window, shown and active, for in-process tests.
 
 #include "uKavrilent1.h"
+#include "widgets/QtControls.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -18,7 +19,7 @@ inline std::unique_ptr<TForm1> showMainWindow()
 {
     auto form = std::make_unique<TForm1>(nullptr);
     form->Show();
-    QWidget* window = form->Widget();
+    QWidget* window = vcl::widget(form);
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window))
         qWarning("the main window did not become active");

@@ -5,6 +5,7 @@
 // the main window, one concern each.
 
 #include "FormFixture.h"
+#include "widgets/QtControls.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,7 +18,7 @@ inline TControl* control(TForm1& form, const QString& name)
 inline QWidget* widget(TForm1& form, const QString& name)
 {
     TControl* c = control(form, name);
-    return c ? c->Widget() : nullptr;
+    return c ? vcl::widget(c) : nullptr;
 }
 
 inline QStringList results(TForm1& form)

@@ -4,7 +4,8 @@
 includes only what it may (docs/ARCHITECTURE.md).
 
 A unit is a file stem: a header with its code, and a public header of vcl/
-with the Qt side of it in widgets/ (vcl/Form.h with widgets/QtForm.cpp).
+with the Qt side of it in widgets/ and the Win32 side in win32/ (vcl/Form.h
+with widgets/QtForm.cpp and win32/WinForm.cpp).
 Edges are the #include "..." lines, by room ("vcl/Form.h") or beside the file.
 
 layer_graph.py PLATFORM_DIR          checks the tree
@@ -25,8 +26,9 @@ ALLOWED = {
     'x11': {'windowsystem'},
     'wayland': {'windowsystem'},
     'startup': {'windowsystem', 'x11', 'wayland'},
-    'widgets': {'vcl', 'startup', 'windowsystem'},
-    'formreader': {'vcl', 'widgets'},
+    'widgets': {'vcl', 'startup', 'windowsystem', 'formreader'},
+    'formreader': {'vcl'},
+    'win32': {'vcl', 'formreader'},
 }
 # Only the choice of the window system names the implementations.
 CHOOSER = 'startup/ChosenWindowSystem.cpp'
@@ -45,6 +47,8 @@ def unit_of(path, headers):
     stem = name.rsplit('.', 1)[0]
     if room == 'widgets' and stem.startswith('Qt') and 'vcl/' + stem[2:] + '.h' in headers:
         return 'vcl/' + stem[2:]
+    if room == 'win32' and stem.startswith('Win') and 'vcl/' + stem[3:] + '.h' in headers:
+        return 'vcl/' + stem[3:]
     return room + '/' + stem
 
 

@@ -7,6 +7,7 @@
 #include "vcl/Application.h"
 #include "vcl/Dialogs.h"
 #include "widgets/QtGraphics.h"
+#include "widgets/QtControls.h"
 
 #include <QAccessible>
 #include <QCloseEvent>
@@ -123,7 +124,7 @@ void tst_Handlers::compute()
     QFETCH(int, loop);
     QFETCH(QStringList, after);
     auto form = showMainWindow();
-    QWidget* button = computeButton(*form, loop)->Widget();
+    QWidget* button = vcl::widget(computeButton(*form, loop));
 
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(results(*form), after);
@@ -164,7 +165,7 @@ void tst_Handlers::clear()
     const std::vector<String> memo = form->MemRepeat2->Lines();
     const String heading = form->PnlUeberschrift->Text();
 
-    QTest::mouseClick(form->BitBtnAbbrechen->Widget(), Qt::LeftButton);
+    QTest::mouseClick(vcl::widget(form->BitBtnAbbrechen), Qt::LeftButton);
     QCOMPARE(results(*form), QStringList({"", "", ""}));
     QCOMPARE(form->MemRepeat2->Lines(), memo);
     QCOMPARE(form->PnlUeberschrift->Text(), heading);
@@ -183,7 +184,7 @@ void tst_Handlers::informationText()
     QVERIFY(!QString::fromUtf8(InformationText).contains('\n'));
 
     auto form = showMainWindow();
-    const int halfScreen = form->Widget()->screen()->geometry().width() / 2;
+    const int halfScreen = vcl::widget(form)->screen()->geometry().width() / 2;
     QString shown;
     QFont font;
     QRect room;
@@ -195,11 +196,11 @@ void tst_Handlers::informationText()
         }
         d->accept();
     });
-    QTest::mouseClick(form->BitBtnInformation->Widget(), Qt::LeftButton);
+    QTest::mouseClick(vcl::widget(form->BitBtnInformation), Qt::LeftButton);
 
     const QStringList lines = shown.split('\n');
     QCOMPARE(lines.size(), 10);
-    QCOMPARE(lines[0], form->Widget()->windowTitle());
+    QCOMPARE(lines[0], vcl::widget(form)->windowTitle());
     QCOMPARE(lines[0], QStringLiteral("Kavrilent-Doverarar (V1.0)"));
     QCOMPARE(lines[1], QStringLiteral("Demonstrationsprogramm zur For-, Repeat- und While-Schleife im Doverarar."));
     for (int empty : {2, 4, 5, 6, 7, 8})
@@ -230,15 +231,15 @@ void tst_Handlers::informationText()
 void tst_Handlers::informationDialog()
 {
     auto form = showMainWindow();
-    QWindow* mainWindow = form->Widget()->windowHandle();
-    const QPoint clearAt = form->BitBtnAbbrechen->Widget()->geometry().center();
+    QWindow* mainWindow = vcl::widget(form)->windowHandle();
+    const QPoint clearAt = vcl::widget(form->BitBtnAbbrechen)->geometry().center();
     form->BitBtnForClick(nullptr);
     for (int round = 0; round < 2; ++round) {
         DialogSeen seen;
         bool opened = false;
         whenDialogOpens([&](QDialog* d) {
             opened = true;
-            seen = inspect(d, form->Widget());
+            seen = inspect(d, vcl::widget(form));
             // No click or key reaches the main window while the dialog is
             // open: sent as the window system sends them, modality applies.
             QTest::mouseClick(mainWindow, Qt::LeftButton, {}, clearAt);
@@ -246,7 +247,7 @@ void tst_Handlers::informationDialog()
             QTest::keyClick(mainWindow, Qt::Key_A, Qt::AltModifier);
             d->findChild<QPushButton*>()->click();
         });
-        QTest::mouseClick(form->BitBtnInformation->Widget(), Qt::LeftButton);
+        QTest::mouseClick(vcl::widget(form->BitBtnInformation), Qt::LeftButton);
         QVERIFY(opened);
         QCOMPARE(seen.title, QStringLiteral("Informationen"));
         QCOMPARE(seen.text, QString::fromUtf8(InformationText).replace('\r', '\n'));
@@ -267,8 +268,8 @@ void tst_Handlers::informationDialog()
                  qPrintable(QStringLiteral("%1,%2").arg(seen.centre.x()).arg(seen.centre.y())));
         QCOMPARE(results(*form), QStringList({"55", "", ""}));
         QVERIFY(!QApplication::activeModalWidget());
-        form->Widget()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form->Widget()));
+        vcl::widget(form)->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(vcl::widget(form)));
     }
     // Without the dialog, the same click clears.
     QTest::mouseClick(mainWindow, Qt::LeftButton, {}, clearAt);
@@ -420,11 +421,11 @@ void tst_Handlers::close()
     QCOMPARE(Application->MainForm(), form);
     QVERIFY(!Application->Terminated());
     form->Show();
-    form->Widget()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form->Widget()));
+    vcl::widget(form)->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(vcl::widget(form)));
     CloseCounter counter;
-    form->Widget()->installEventFilter(&counter);
-    QWidget* closeButton = form->BitBtnSchliessen->Widget();
+    vcl::widget(form)->installEventFilter(&counter);
+    QWidget* closeButton = vcl::widget(form->BitBtnSchliessen);
 
     if (how == "click")
         QTest::mouseClick(closeButton, Qt::LeftButton);
@@ -435,7 +436,7 @@ void tst_Handlers::close()
     else if (how == "handler")
         form->BitBtnSchliessenClick(nullptr);
     else
-        form->Widget()->close();
+        vcl::widget(form)->close();
     // A second request changes nothing.
     form->Close();
 
@@ -453,18 +454,18 @@ void tst_Handlers::closeRequestWhileDialogOpen()
     Application->CreateForm(form);
     QVERIFY(form);
     form->Show();
-    QVERIFY(QTest::qWaitForWindowExposed(form->Widget()));
+    QVERIFY(QTest::qWaitForWindowExposed(vcl::widget(form)));
     bool stillOpen = false;
     whenDialogOpens([&](QDialog* d) {
-        form->Widget()->windowHandle()->close();
+        vcl::widget(form)->windowHandle()->close();
         QCoreApplication::processEvents();
         stillOpen = form->Visible() && !Application->Terminated() && d->isVisible();
         d->findChild<QPushButton*>()->click();
     });
-    QTest::mouseClick(form->BitBtnInformation->Widget(), Qt::LeftButton);
+    QTest::mouseClick(vcl::widget(form->BitBtnInformation), Qt::LeftButton);
     QVERIFY(stillOpen);
     // Once the dialog is gone the same request closes the program.
-    form->Widget()->windowHandle()->close();
+    vcl::widget(form)->windowHandle()->close();
     QVERIFY(!form->Visible());
     QVERIFY(Application->Terminated());
     Application->Run();
@@ -480,7 +481,7 @@ void tst_Handlers::exceptionInHandlerIsShown()
         d->accept();
     });
     form->BitBtnFor->SetOnClick([](TObject*) { throw std::runtime_error("Fehler im Handler"); });
-    QTest::mouseClick(form->BitBtnFor->Widget(), Qt::LeftButton);
+    QTest::mouseClick(vcl::widget(form->BitBtnFor), Qt::LeftButton);
     QVERIFY(shown.contains(QStringLiteral("Fehler im Handler")));
     // The program goes on.
     QVERIFY(form->Visible());

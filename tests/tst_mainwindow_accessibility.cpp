@@ -3,6 +3,7 @@
 // name and description, the window's label, the result field's text runs.
 
 #include "MainWindowFixture.h"
+#include "widgets/QtControls.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -55,7 +56,7 @@ void tst_MainWindowAccessibility::accessibility()
     QFETCH(QString, accessibleName);
     QFETCH(QString, description);
     auto form = showMainWindow();
-    QWidget* w = name == "Form1" ? form->Widget() : widget(*form, name);
+    QWidget* w = name == "Form1" ? vcl::widget(form) : widget(*form, name);
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
     QVERIFY(iface);
     QCOMPARE(int(iface->role()), role);
@@ -64,7 +65,7 @@ void tst_MainWindowAccessibility::accessibility()
     if (role == int(QAccessible::EditableText))
         QVERIFY(iface->state().readOnly);
     // The control is reachable from the window's tree.
-    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(form->Widget());
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(vcl::widget(form));
     QAccessibleInterface* p = iface;
     while (p && p != root)
         p = p->parent();
@@ -74,10 +75,10 @@ void tst_MainWindowAccessibility::accessibility()
 void tst_MainWindowAccessibility::windowLabelledByHeading()
 {
     auto form = showMainWindow();
-    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form->Widget());
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(vcl::widget(form));
     const auto labels = window->relations(QAccessible::Label);
     QCOMPARE(labels.size(), 1);
-    QCOMPARE(labels.front().first->object(), form->PnlUeberschrift->Widget());
+    QCOMPARE(labels.front().first->object(), vcl::widget(form->PnlUeberschrift));
 }
 
 void tst_MainWindowAccessibility::resultFieldTextRuns_data()
@@ -93,7 +94,7 @@ void tst_MainWindowAccessibility::resultFieldTextRuns()
     QFETCH(QString, text);
     auto form = showMainWindow();
     form->EdtWhile->SetText(text.toStdString());
-    QAccessibleTextInterface* t = QAccessible::queryAccessibleInterface(form->EdtWhile->Widget())->textInterface();
+    QAccessibleTextInterface* t = QAccessible::queryAccessibleInterface(vcl::widget(form->EdtWhile))->textInterface();
     QVERIFY(t);
     QCOMPARE(t->characterCount(), int(text.size()));
     QCOMPARE(t->text(0, t->characterCount()), text);
@@ -109,8 +110,8 @@ void tst_MainWindowAccessibility::resultFieldTextRuns()
     t->attributes(int(text.size()), &start, &end);
     QCOMPARE(start, end);
     // Caret and selection are the field's own.
-    form->EdtWhile->Widget()->setFocus();
-    static_cast<QLineEdit*>(form->EdtWhile->Widget())->selectAll();
+    vcl::widget(form->EdtWhile)->setFocus();
+    static_cast<QLineEdit*>(vcl::widget(form->EdtWhile))->selectAll();
     QCOMPARE(t->selectionCount(), text.isEmpty() ? 0 : 1);
     QCOMPARE(t->cursorPosition(), int(text.size()));
 }

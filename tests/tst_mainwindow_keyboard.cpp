@@ -3,6 +3,7 @@
 // accelerators, and text fields that copy but do not change.
 
 #include "MainWindowFixture.h"
+#include "widgets/QtControls.h"
 
 #include <QClipboard>
 #include <QPlainTextEdit>
@@ -21,7 +22,7 @@ const QStringList cycleOrder = {
 QString nameOf(TForm1& form, QWidget* w)
 {
     for (TComponent* c : form.Components())
-        if (auto* ctl = dynamic_cast<TControl*>(c); ctl && ctl->Widget() == w)
+        if (auto* ctl = dynamic_cast<TControl*>(c); ctl && vcl::widget(ctl) == w)
             return QString::fromStdString(ctl->Name());
     return w ? w->metaObject()->className() : QStringLiteral("(none)");
 }
@@ -66,7 +67,7 @@ void tst_MainWindowKeyboard::textFieldsCannotChange()
     fillResults(*form);
     TControl* c = control(*form, name);
     const String before = c->Text();
-    QWidget* w = c->Widget();
+    QWidget* w = vcl::widget(c);
     w->setFocus();
     QTest::keyClicks(w, "abc 12");
     QTest::keyClick(w, Qt::Key_Backspace);
@@ -86,16 +87,16 @@ void tst_MainWindowKeyboard::textFieldsCannotChange()
 void tst_MainWindowKeyboard::copyFromTextFields()
 {
     auto form = showMainWindow();
-    form->MemFor2->Widget()->setFocus();
-    QTest::keyClick(form->MemFor2->Widget(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(form->MemFor2->Widget(), Qt::Key_C, Qt::ControlModifier);
+    vcl::widget(form->MemFor2)->setFocus();
+    QTest::keyClick(vcl::widget(form->MemFor2), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(vcl::widget(form->MemFor2), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(),
              QStringLiteral("Summe := 0;\n\nfor i := 1 to 10 do\n  Summe := Summe + i;"));
 
     fillResults(*form);
-    form->EdtRepeat->Widget()->setFocus();
-    QTest::keyClick(form->EdtRepeat->Widget(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(form->EdtRepeat->Widget(), Qt::Key_C, Qt::ControlModifier);
+    vcl::widget(form->EdtRepeat)->setFocus();
+    QTest::keyClick(vcl::widget(form->EdtRepeat), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(vcl::widget(form->EdtRepeat), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("55"));
 }
 
@@ -208,8 +209,8 @@ void tst_MainWindowKeyboard::accelerators()
     QVERIFY(form->Visible());
 
     // Offscreen has no window manager to hand the activation back.
-    form->Widget()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form->Widget()));
+    vcl::widget(form)->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(vcl::widget(form)));
     QTest::keyClick(focusedWidget(), Qt::Key_S, Qt::AltModifier);
     QVERIFY(!form->Visible());
 }

@@ -7,6 +7,7 @@
 
 #include "formreader/FormReader.h"
 #include "widgets/QtGraphics.h"
+#include "widgets/QtControls.h"
 
 #include <QFile>
 #include <QGroupBox>
@@ -40,7 +41,7 @@ private Q_SLOTS:
 void tst_MainWindowLayout::window()
 {
     auto form = showMainWindow();
-    QWidget* w = form->Widget();
+    QWidget* w = vcl::widget(form);
     QCOMPARE(w->windowTitle(), QStringLiteral("Kavrilent-Doverarar (V1.0)"));
     QCOMPARE(form->PnlUeberschrift->Text(), String("Kavrilent-Doverarar (V1.0)"));
     QCOMPARE(w->size(), QSize(751, 563));
@@ -135,14 +136,14 @@ void tst_MainWindowLayout::controls()
     auto form = showMainWindow();
     TControl* c = control(*form, name);
     QVERIFY2(c, qPrintable(name));
-    QWidget* w = c->Widget();
+    QWidget* w = vcl::widget(c);
 
     const std::map<QString, QString> classes = {{"TLabel", "QLabel"},        {"TBitBtn", "QPushButton"},
                                                 {"TPanel", "QLabel"},        {"TGroupBox", "QGroupBox"},
                                                 {"TMemo", "QPlainTextEdit"}, {"TEdit", "QLineEdit"}};
     QVERIFY(w->inherits(qPrintable(classes.at(className))));
     QCOMPARE(QString::fromStdString(c->Parent()->Name()), parent);
-    QCOMPARE(w->parentWidget(), c->Parent()->Widget());
+    QCOMPARE(w->parentWidget(), vcl::widget(c->Parent()));
     QVERIFY(w->isVisible());
 
     // Places are the designed ones; labels and edits take the size their font gives.
@@ -212,7 +213,7 @@ void tst_MainWindowLayout::controlJoiningShownForm()
     auto form = showMainWindow();
     auto* label = new TLabel(form.get());
     label->SetParent(form->GrpBoxFor);
-    QVERIFY(label->Widget()->isVisible());
+    QVERIFY(vcl::widget(label)->isVisible());
 }
 
 // Every member holds the control of its own name, of the class and under the
@@ -295,7 +296,7 @@ void tst_MainWindowLayout::publishedMembers()
         QCOMPARE(m.className, defined[m.name].className);
         QVERIFY2(m.control->Parent(), qPrintable(m.name));
         QCOMPARE(QString::fromStdString(m.control->Parent()->Name()), defined[m.name].parent);
-        QCOMPARE(m.control->Widget()->parentWidget(), m.control->Parent()->Widget());
+        QCOMPARE(vcl::widget(m.control)->parentWidget(), vcl::widget(m.control->Parent()));
     }
     memberNames.sort();
     QCOMPARE(memberNames, QStringList(defined.keys()));
@@ -364,9 +365,9 @@ void tst_MainWindowLayout::memoLines()
     for (const String& line : m->Lines())
         stored << QString::fromStdString(line);
     QCOMPARE(stored, lines);
-    QCOMPARE(static_cast<QPlainTextEdit*>(m->Widget())->toPlainText(), lines.join('\n'));
+    QCOMPARE(static_cast<QPlainTextEdit*>(vcl::widget(m))->toPlainText(), lines.join('\n'));
     // No line is so long that the memo wraps it.
-    auto* edit = static_cast<QPlainTextEdit*>(m->Widget());
+    auto* edit = static_cast<QPlainTextEdit*>(vcl::widget(m));
     QCOMPARE(edit->document()->lineCount(), lines.size());
     for (const QString& line : lines)
         QVERIFY(vcl::textWidth(edit->font(), line) < edit->viewport()->width());
@@ -376,9 +377,9 @@ void tst_MainWindowLayout::problemStatementIsCutOff()
 {
     // The label is wider than the window, which cuts off what runs past it.
     auto form = showMainWindow();
-    QWidget* label = form->LblProblemstellung->Widget();
+    QWidget* label = vcl::widget(form->LblProblemstellung);
     QCOMPARE(label->width(), 793);
-    QVERIFY(label->geometry().right() > form->Widget()->rect().right());
+    QVERIFY(label->geometry().right() > vcl::widget(form)->rect().right());
     QCOMPARE(static_cast<QLabel*>(label)->wordWrap(), false);
 }
 

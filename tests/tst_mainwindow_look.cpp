@@ -5,6 +5,7 @@
 #include "MainWindowFixture.h"
 
 #include "widgets/QtGraphics.h"
+#include "widgets/QtControls.h"
 
 #include <QGroupBox>
 #include <QImage>
@@ -40,7 +41,7 @@ void tst_MainWindowLook::buttonGlyphs()
     auto form = showMainWindow();
     for (TBitBtn* b : {form->BitBtnFor, form->BitBtnRepeat, form->BitBtnWhile, form->BitBtnAbbrechen,
                        form->BitBtnInformation, form->BitBtnSchliessen}) {
-        auto* button = static_cast<QPushButton*>(b->Widget());
+        auto* button = static_cast<QPushButton*>(vcl::widget(b));
         QVERIFY(!button->icon().isNull());
         QCOMPARE(button->iconSize(), QSize(16, 16));
         // Glyph and caption fit the button together.
@@ -98,7 +99,7 @@ void tst_MainWindowLook::groupFrames()
     const QString seen =
         QStringLiteral("frame %1..%2 x %3..%4 in %5x%6").arg(left).arg(right).arg(top).arg(bottom).arg(w).arg(h);
     QVERIFY2(left <= slack && right >= w - 1 - slack && bottom >= h - 1 - slack, qPrintable(seen));
-    const int firstInside = int(std::floor(control(*form, "Lbl" + name.mid(6) + "1")->Widget()->y() * dpr));
+    const int firstInside = int(std::floor(vcl::widget(control(*form, "Lbl" + name.mid(6) + "1"))->y() * dpr));
     QVERIFY2(top > 0 && top < firstInside, qPrintable(seen));
 }
 
@@ -129,7 +130,7 @@ void tst_MainWindowLook::readableOnAnyPalette()
 
     // Every text the window shows reads well against what it is drawn on.
     for (TComponent* c : form->Components()) {
-        QWidget* w = static_cast<TControl*>(c)->Widget();
+        QWidget* w = vcl::widget(static_cast<TControl*>(c));
         const QPalette pal = w->palette();
         const QColor fg = pal.color(w->foregroundRole());
         const QColor bg = qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QLineEdit*>(w) ? pal.color(QPalette::Base)
@@ -139,8 +140,8 @@ void tst_MainWindowLook::readableOnAnyPalette()
             qPrintable(QStringLiteral("%1: %2 on %3").arg(QString::fromStdString(c->Name()), fg.name(), bg.name())));
     }
     // Description memos keep the window's face colour, source memos the field colour.
-    QCOMPARE(form->MemFor1->Widget()->palette().color(QPalette::Base), window);
-    QCOMPARE(form->MemFor2->Widget()->palette().color(QPalette::Base), base);
+    QCOMPARE(vcl::widget(form->MemFor1)->palette().color(QPalette::Base), window);
+    QCOMPARE(vcl::widget(form->MemFor2)->palette().color(QPalette::Base), base);
     form.reset();
     QApplication::setPalette(saved);
 }

@@ -8,6 +8,7 @@
 // defaults; a failure names its seed and the events that led there.
 
 #include "FormFixture.h"
+#include "widgets/QtControls.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
@@ -108,19 +109,19 @@ public:
         , m_seed(seed)
         , m_budget(events)
         , m_random(seed)
-        , m_window(form.Widget()->windowHandle())
-        , m_close(form.BitBtnSchliessen->Widget())
+        , m_window(vcl::widget(&form)->windowHandle())
+        , m_close(vcl::widget(form.BitBtnSchliessen))
     {
         for (const QString& name : cycleOrder)
-            m_cycle << static_cast<TControl*>(form.FindComponent(name.toStdString()))->Widget();
+            m_cycle << vcl::widget(static_cast<TControl*>(form.FindComponent(name.toStdString())));
         for (TComponent* c : form.Components()) {
             auto* control = dynamic_cast<TControl*>(c);
-            if (!control || qobject_cast<QLineEdit*>(control->Widget()))
+            if (!control || qobject_cast<QLineEdit*>(vcl::widget(control)))
                 continue;
             m_texts.push_back(
-                {QString::fromStdString(control->Name()), control, control->Text(), shownText(control->Widget())});
+                {QString::fromStdString(control->Name()), control, control->Text(), shownText(vcl::widget(control))});
         }
-        m_title = form.Widget()->windowTitle();
+        m_title = vcl::widget(&form)->windowTitle();
     }
 
     // Sends the events; an empty result means every check held.
@@ -190,10 +191,10 @@ private:
 
     QPoint pointOutsideClose()
     {
-        const QRect closeArea(m_close->mapTo(m_form.Widget(), QPoint(0, 0)), m_close->size());
+        const QRect closeArea(m_close->mapTo(vcl::widget(&m_form), QPoint(0, 0)), m_close->size());
         QPoint at;
         do
-            at = QPoint(pick(m_form.Widget()->width()), pick(m_form.Widget()->height()));
+            at = QPoint(pick(vcl::widget(&m_form)->width()), pick(vcl::widget(&m_form)->height()));
         while (closeArea.contains(at));
         return at;
     }
@@ -301,8 +302,8 @@ private:
     void reactivate()
     {
         // Offscreen has no window manager to hand the activation back.
-        m_form.Widget()->activateWindow();
-        if (!QTest::qWaitForWindowActive(m_form.Widget()))
+        vcl::widget(&m_form)->activateWindow();
+        if (!QTest::qWaitForWindowActive(vcl::widget(&m_form)))
             m_fault = QStringLiteral("the main window did not become active again");
     }
 
@@ -310,7 +311,7 @@ private:
     {
         QStringList r;
         for (TEdit* e : {m_form.EdtFor, m_form.EdtRepeat, m_form.EdtWhile}) {
-            const QString shown = static_cast<QLineEdit*>(e->Widget())->text();
+            const QString shown = static_cast<QLineEdit*>(vcl::widget(e))->text();
             r << (shown == QString::fromStdString(e->Text()) ? shown : shown + "/" + QString::fromStdString(e->Text()));
         }
         return r;
@@ -321,13 +322,13 @@ private:
         if (QString fault = checkContents(); !fault.isEmpty())
             return fault;
         if (dialogOpen) {
-            if (QWidget* f = QApplication::focusWidget(); f && f->window() == m_form.Widget())
+            if (QWidget* f = QApplication::focusWidget(); f && f->window() == vcl::widget(&m_form))
                 return QStringLiteral("the main window has the focus (%1) while the dialog is open").arg(focusName());
             return {};
         }
         if (QApplication::activeModalWidget())
             return QStringLiteral("a modal window is still open");
-        if (!m_form.Widget()->isActiveWindow())
+        if (!vcl::widget(&m_form)->isActiveWindow())
             return QStringLiteral("the main window is not active");
         if (!m_cycle.contains(QApplication::focusWidget()))
             return QStringLiteral("the focus is on %1, outside the tab cycle").arg(focusName());
@@ -345,10 +346,10 @@ private:
             if (t.control->Text() != t.caption)
                 return QStringLiteral("%1's caption changed to '%2'")
                     .arg(t.name, QString::fromStdString(t.control->Text()));
-            if (shownText(t.control->Widget()) != t.shown)
-                return QStringLiteral("%1 shows '%2'").arg(t.name, shownText(t.control->Widget()));
+            if (shownText(vcl::widget(t.control)) != t.shown)
+                return QStringLiteral("%1 shows '%2'").arg(t.name, shownText(vcl::widget(t.control)));
         }
-        if (m_form.Widget()->windowTitle() != m_title)
+        if (vcl::widget(&m_form)->windowTitle() != m_title)
             return QStringLiteral("the title changed");
         return {};
     }
@@ -410,9 +411,9 @@ void tst_Monkey::monkey()
     QFETCH(quint32, seed);
     QFETCH(int, events);
     auto form = showMainWindow();
-    QVERIFY(form->Widget()->isActiveWindow());
+    QVERIFY(vcl::widget(form)->isActiveWindow());
     CloseCounter counter;
-    form->Widget()->installEventFilter(&counter);
+    vcl::widget(form)->installEventFilter(&counter);
 
     QElapsedTimer clock;
     clock.start();
@@ -428,7 +429,7 @@ void tst_Monkey::monkey()
           double(ms) / 1000.0, monkey.done() * 1000.0 / double(ms), monkey.dialogs(), monkey.resultChanges());
 
     // The final step: Alt+S closes the window, once.
-    QTest::keyClick(form->Widget()->windowHandle(), Qt::Key_S, Qt::AltModifier);
+    QTest::keyClick(vcl::widget(form)->windowHandle(), Qt::Key_S, Qt::AltModifier);
     QCoreApplication::processEvents();
     QVERIFY(!form->Visible());
     form->Close();

@@ -8,6 +8,7 @@
 #include "FormFixture.h"
 
 #include "widgets/QtGraphics.h"
+#include "widgets/QtControls.h"
 
 #include <QFontInfo>
 #include <QGroupBox>
@@ -72,7 +73,7 @@ void tst_TextExtent::initTestCase()
     auto form = showMainWindow();
     qInfo("screen %.0f dpi, device pixel ratio %.2f; window %dx%d; problem statement in %s",
           QGuiApplication::primaryScreen()->logicalDotsPerInchY(), qGuiApp->devicePixelRatio(), form->ClientWidth(),
-          form->ClientHeight(), qPrintable(describe(form->LblProblemstellung->Widget()->font())));
+          form->ClientHeight(), qPrintable(describe(vcl::widget(form->LblProblemstellung)->font())));
 }
 
 void tst_TextExtent::labels_data()
@@ -99,14 +100,14 @@ void tst_TextExtent::labels()
     const double r = ratio(*form);
     TControl* c = control(*form, name);
     QVERIFY(c);
-    QWidget* w = c->Widget();
+    QWidget* w = vcl::widget(c);
     const QFont font = w->font();
     const int width = vcl::textWidth(font, QString::fromStdString(c->Text()));
     QVERIFY2(width <= std::lround(extent * r),
              qPrintable(QStringLiteral("%1 px in %2, extent %3").arg(width).arg(describe(font)).arg(extent * r)));
     QVERIFY(w->x() + width <= w->parentWidget()->width());
     if (!neighbour.isEmpty()) {
-        QWidget* next = control(*form, neighbour)->Widget();
+        QWidget* next = vcl::widget(control(*form, neighbour));
         QVERIFY2(w->x() + width < next->x(),
                  qPrintable(
                      QStringLiteral("ends at %1, %2 starts at %3").arg(w->x() + width).arg(neighbour).arg(next->x())));
@@ -139,7 +140,7 @@ void tst_TextExtent::captions()
     form->EdtFor->SetText("55");
     form->EdtRepeat->SetText("55");
     form->EdtWhile->SetText("55");
-    QWidget* w = control(*form, name)->Widget();
+    QWidget* w = vcl::widget(control(*form, name));
     const QFont font = w->font();
     // Each text with the room it needs beside it, against the room it has.
     QList<std::pair<QString, int>> texts;
@@ -200,8 +201,8 @@ void tst_TextExtent::places()
     auto form = showMainWindow();
     const double r = ratio(*form);
     QVERIFY(near(form->ClientHeight(), 563, r));
-    QCOMPARE(form->Widget()->size(), QSize(form->ClientWidth(), form->ClientHeight()));
-    const QRect g = control(*form, name)->Widget()->geometry();
+    QCOMPARE(vcl::widget(form)->size(), QSize(form->ClientWidth(), form->ClientHeight()));
+    const QRect g = vcl::widget(control(*form, name))->geometry();
     const QString seen =
         QStringLiteral("%1,%2 %3x%4 at ratio %5").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()).arg(r);
     QVERIFY2(near(g.x(), designed.x(), r) && near(g.y(), designed.y(), r), qPrintable(seen));
@@ -213,8 +214,8 @@ void tst_TextExtent::places()
     } else {
         // A label's line is as tall as its face makes it, but stays clear of
         // what lies below it (or inside its group).
-        QWidget* next = control(*form, below)->Widget();
-        const int limit = next == control(*form, name)->Widget()->parentWidget() ? next->height() : next->y();
+        QWidget* next = vcl::widget(control(*form, below));
+        const int limit = next == vcl::widget(control(*form, name))->parentWidget() ? next->height() : next->y();
         QVERIFY2(g.bottom() < limit, qPrintable(seen + QStringLiteral(", %1 at %2").arg(below).arg(limit)));
     }
 }
@@ -259,7 +260,7 @@ void tst_TextExtent::bitmapFace()
         TControl* c = control(*form, name);
         if (c->Font().PixelHeight != 11 && c->Font().PixelHeight != 12)
             QSKIP("the texts are scaled: the bitmap face has no such sizes");
-        QCOMPARE(QFontInfo(c->Widget()->font()).family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(QFontInfo(vcl::widget(c)->font()).family(), QStringLiteral("MS Sans Serif"));
     }
 }
 

@@ -9,11 +9,6 @@
 #include "vcl/Label.h"
 #include "vcl/Memo.h"
 #include "vcl/Panel.h"
-#include "widgets/QtGraphics.h"
-
-#include <QFile>
-#include <QGuiApplication>
-#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -76,14 +71,16 @@ struct Link
 
 struct Build
 {
-    Build(TForm& f, const TPublished& p)
+    Build(TForm& f, const TPublished& p, const FormHost& h)
         : form(f)
         , published(p)
+        , host(h)
     {
     }
 
     TForm& form;
     const TPublished& published;
+    const FormHost& host;
     bool root = false;
     double ppiRatio = 1.0;
     int multiplier = 1;
@@ -382,7 +379,7 @@ void scaling(const FormObject& root, double screenPpi, Build& build)
         font.Style = fontStyles(*p);
     if (const FormProperty* p = findRootProperty(root, "Font.Height"))
         font.PixelHeight = int(std::lround(double(-integer(*p)) * build.ppiRatio));
-    const int measured = textHeight(toQFont(font));
+    const int measured = build.host.textHeight(font);
     const int designed = int(integer(*designTextHeight, 1));
     if (measured != designed && measured > 0) {
         build.multiplier = measured;
@@ -390,11 +387,11 @@ void scaling(const FormObject& root, double screenPpi, Build& build)
     }
 }
 
-void build(TForm& form, const TPublished& published, const FormObject& root, double screenPpi)
+void build(TForm& form, const TPublished& published, const FormObject& root, double screenPpi, const FormHost& host)
 {
     if (root.className != published.ClassName)
         throw Fault{root.line, "the form is a " + published.ClassName + ", not a " + root.className};
-    Build b(form, published);
+    Build b(form, published, host);
     scaling(root, screenPpi, b);
     form.SetName(root.name);
     const ClassInfo* formClass = classNamed("TForm");
@@ -423,43 +420,88 @@ void build(TForm& form, const TPublished& published, const FormObject& root, dou
         f.Assign(form, b.named[f.Name].first);
 }
 
-} // namespace
-
-FormReader::FormReader(String fileName, double screenPixelsPerInch)
-    : m_fileName(std::move(fileName))
-    , m_ppi(screenPixelsPerInch)
+bool isLayout(const String& name)
 {
+    static const char* const names[] = {"Left", "Top", "Width", "Height", "ClientWidth", "ClientHeight"};
+    return name.rfind("Font.", 0) == 0
+        || std::any_of(std::begin(names), std::end(names), [&](const char* n) { return name == n; });
 }
 
-double FormReader::screenPixelsPerInch()
+// Places, sizes and fonts of one object and what it holds, applied again.
+void relayoutObject(TControl& control, TControl* parent, const ClassInfo* cls, const FormObject& object, Build& b)
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->logicalDotsPerInchY() : 96.0;
+    b.font.reset();
+    if (parent && std::any_of(object.properties.begin(), object.properties.end(), [](const FormProperty& p) {
+            return p.name.rfind("Font.", 0) == 0;
+        }))
+        b.font = parent->Font();
+    for (bool fonts : {true, false}) {
+        for (const FormProperty& p : object.properties)
+            if (isLayout(p.name) && (p.name.rfind("Font.", 0) == 0) == fonts)
+                if (const Setter set = findProperty(cls, p.name))
+                    set(control, p, b);
+        if (fonts && b.font) {
+            control.SetFont(*b.font);
+            b.font.reset();
+        }
+    }
+    for (const FormObject& child : object.children) {
+        auto* c = dynamic_cast<TControl*>(b.form.FindComponent(child.name));
+        const ClassInfo* childClass = findClass(child.className);
+        if (!c || !childClass)
+            throw Fault{child.line, "no control " + inQuotes(child.name) + " of this definition on the form"};
+        b.root = false;
+        relayoutObject(*c, &control, childClass, child, b);
+    }
+}
+
+} // namespace
+
+FormReader::FormReader(String fileName, double screenPixelsPerInch, const FormHost& host)
+    : m_fileName(std::move(fileName))
+    , m_ppi(screenPixelsPerInch)
+    , m_host(host)
+{
 }
 
 void FormReader::read(TForm& form, const TPublished& published) const
 {
-    QFile file(QStringLiteral(":/") + qs(m_fileName));
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<String> text = m_host.definition(m_fileName);
+    if (!text)
         throw EFormError(m_fileName + ": cannot read the form definition");
-    const QByteArray data = file.readAll();
-    read(form, published, String(data.constData(), size_t(data.size())));
+    read(form, published, *text);
 }
 
 void FormReader::read(TForm& form, const TPublished& published, const String& text) const
 {
     const FormObject root = parseFormDefinition(text, m_fileName);
     try {
-        build(form, published, root, m_ppi);
+        build(form, published, root, m_ppi, m_host);
+    } catch (const Fault& fault) {
+        throw EFormError(m_fileName + ":" + std::to_string(fault.line) + ": " + fault.message);
+    }
+}
+
+void FormReader::relayout(TForm& form) const
+{
+    const std::optional<String> text = m_host.definition(m_fileName);
+    if (!text)
+        throw EFormError(m_fileName + ": cannot read the form definition");
+    const FormObject root = parseFormDefinition(*text, m_fileName);
+    relayout(form, root);
+}
+
+void FormReader::relayout(TForm& form, const FormObject& root) const
+{
+    try {
+        static const TPublished nothing;
+        Build b(form, nothing, m_host);
+        scaling(root, m_ppi, b);
+        b.root = true;
+        relayoutObject(form, nullptr, classNamed("TForm"), root, b);
     } catch (const Fault& fault) {
         throw EFormError(m_fileName + ":" + std::to_string(fault.line) + ": " + fault.message);
     }
 }
 
 } // namespace vcl
-
-void TForm::ReadDefinition(const char* FileName, const TPublished& Published)
-{
-    vcl::FormReader(FileName, vcl::FormReader::screenPixelsPerInch()).read(*this, Published);
-    Loaded();
-}

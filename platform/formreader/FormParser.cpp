@@ -3,8 +3,7 @@
 
 #include "formreader/FormFault.h"
 
-#include <QStringDecoder>
-
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <set>
@@ -257,30 +256,68 @@ private:
     Token m_token;
 };
 
+// Where the first byte lies that does not begin a well-formed UTF-8
+// sequence (no overlong form, no surrogate, nothing past U+10FFFF), or npos.
+// Written out here since the reader runs on every platform, and C++ offers
+// no UTF-8 check of its own.
+size_t invalidUtf8(const String& text)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size();
+    size_t i = 0;
+    while (i < size) {
+        const unsigned char b = bytes[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t length;
+        unsigned char low = 0x80, high = 0xbf; // the second byte's range
+        if (b >= 0xc2 && b <= 0xdf) {
+            length = 2;
+        } else if (b >= 0xe0 && b <= 0xef) {
+            length = 3;
+            if (b == 0xe0)
+                low = 0xa0; // overlong
+            else if (b == 0xed)
+                high = 0x9f; // surrogates
+        } else if (b >= 0xf0 && b <= 0xf4) {
+            length = 4;
+            if (b == 0xf0)
+                low = 0x90; // overlong
+            else if (b == 0xf4)
+                high = 0x8f; // past U+10FFFF
+        } else {
+            return i;
+        }
+        if (i + length > size || bytes[i + 1] < low || bytes[i + 1] > high)
+            return i;
+        for (size_t k = 2; k < length; ++k)
+            if (bytes[i + k] < 0x80 || bytes[i + k] > 0xbf)
+                return i;
+        i += length;
+    }
+    return String::npos;
+}
+
+int lineAt(const String& text, size_t pos)
+{
+    return 1 + int(std::count(text.begin(), text.begin() + std::ptrdiff_t(pos), '\n'));
+}
+
+// A NUL or a broken sequence is named by its line; of the two, the earlier
+// line's fault, the NUL first within one line.
 void checkText(const String& text)
 {
-    // The whole text at once first: only a faulty one is gone through line
-    // by line, to name the line.
-    if (text.find('\0') == String::npos) {
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        const QString decoded = decoder(QByteArrayView(text.data(), qsizetype(text.size())));
-        if (!decoder.hasError())
-            return;
-    }
-    int line = 1;
-    size_t lineStart = 0;
-    for (size_t i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text[i] == '\0')
-            throw Fault{line, "contains a NUL character"};
-        if (i == text.size() || text[i] == '\n') {
-            QStringDecoder decoder(QStringDecoder::Utf8);
-            const QString decoded = decoder(QByteArrayView(text.data() + lineStart, qsizetype(i - lineStart)));
-            if (decoder.hasError())
-                throw Fault{line, "not valid UTF-8"};
-            ++line;
-            lineStart = i + 1;
-        }
-    }
+    const size_t nul = text.find('\0');
+    const size_t broken = invalidUtf8(text);
+    if (nul == String::npos && broken == String::npos)
+        return;
+    const int nulLine = nul == String::npos ? std::numeric_limits<int>::max() : lineAt(text, nul);
+    const int brokenLine = broken == String::npos ? std::numeric_limits<int>::max() : lineAt(text, broken);
+    if (nulLine <= brokenLine)
+        throw Fault{nulLine, "contains a NUL character"};
+    throw Fault{brokenLine, "not valid UTF-8"};
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 // [a, b] and string lists ('line' 'line'). Lines starting with // are comments.
 // Every fault stops reading with one error that names the file and the line.
 
+#include "formreader/FormHost.h"
 #include "vcl/Classes.h"
 
 #include <vector>
@@ -60,18 +61,23 @@ FormObject parseFormDefinition(const String& text, const String& fileName);
 class FormReader
 {
 public:
-    FormReader(String fileName, double screenPixelsPerInch);
+    // Lays the form out for a screen of the given resolution, measuring its
+    // text through the host.
+    FormReader(String fileName, double screenPixelsPerInch, const FormHost& host = formHost());
 
-    // The resolution of the screen in the units the layout uses.
-    static double screenPixelsPerInch();
-
-    // Reads the definition embedded under the file name.
+    // Reads the definition the host has embedded under the file name.
     void read(TForm& form, const TPublished& published) const;
     void read(TForm& form, const TPublished& published, const String& text) const;
+
+    // Lays a form read from this definition out anew for this reader's
+    // resolution: places, sizes and fonts by the same rule, the rest kept.
+    void relayout(TForm& form) const;
+    void relayout(TForm& form, const FormObject& root) const;
 
 private:
     String m_fileName;
     double m_ppi;
+    const FormHost& m_host;
 };
 
 } // namespace vcl

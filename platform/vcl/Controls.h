@@ -6,10 +6,13 @@
 
 #include <optional>
 
-class QWidget;
+// The native window a control stands on, opaque here: a widget on Qt, a
+// window handle on Windows.
+using TNativeHandle = void*;
 
 // A visible control: a place inside its parent, a font, a colour and a text.
-// It stands on a Qt widget that it owns; the widget tree follows the parents.
+// It stands on a native window that it owns; the window tree follows the
+// parents.
 class TControl : public TComponent
 {
 public:
@@ -57,10 +60,10 @@ public:
     // Whether Esc clicks this control (a form's cancel button).
     virtual bool Cancel() const { return false; }
 
-    QWidget* Widget() const { return m_widget; }
+    TNativeHandle Handle() const { return m_handle; }
 
 protected:
-    TControl(TComponent* AOwner, QWidget* AWidget, TColor AColor);
+    TControl(TComponent* AOwner, TNativeHandle AHandle, TColor AColor);
     // A control that sizes itself to its content turns the stated size into
     // the size it takes.
     virtual void AutoAdjustSize(int& AWidth, int& AHeight) const;
@@ -73,7 +76,7 @@ protected:
 private:
     void ApplyFont();
 
-    QWidget* m_widget;
+    TNativeHandle m_handle;
     TControl* m_parent = nullptr;
     std::vector<TControl*> m_controls;
     int m_left = 0, m_top = 0, m_width = 0, m_height = 0;

@@ -37,9 +37,7 @@ public:
 
 protected:
     // Builds this form's controls from the named definition; the class
-    // publishes what the definition may fill in and bind. Defined with the
-    // form reader (formreader/FormBuilder.cpp), which sits above the form
-    // and the controls.
+    // publishes what the definition may fill in and bind.
     void ReadDefinition(const char* FileName, const TPublished& Published);
 
 private:
@@ -48,6 +46,10 @@ private:
     friend class TApplication;
     void Loaded();
     void Closed();
+    // What builds the controls from outside: the implementation's form
+    // reader, which sits above the form and the controls, so that the form
+    // knows no reader.
+    static void (*const m_definitionReader)(TForm& Form, const char* FileName, const TPublished& Published);
 
     std::function<void()> m_onMainFormClosed;
 

@@ -9,6 +9,7 @@
 #include "startup/StartupChecks.h"
 #include "widgets/Images.h"
 #include "widgets/QtGraphics.h"
+#include "widgets/QtControls.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -71,35 +72,6 @@ void loadGermanTexts(QApplication* app)
 } // namespace
 
 TApplication* Application = &theApplication.application;
-
-TShowState ParseShowState(const char* Code)
-{
-    if (!Code || !*Code)
-        return TShowState::Normal;
-    const char* end = Code + std::strlen(Code);
-    unsigned value = 0;
-    // Digits only: no sign, no blanks, nothing after them, no overflow.
-    if (*Code < '0' || *Code > '9')
-        return TShowState::Normal;
-    const auto [ptr, ec] = std::from_chars(Code, end, value);
-    if (ec != std::errc() || ptr != end)
-        return TShowState::Normal;
-    switch (value) {
-    case 3: return TShowState::Maximized;
-    case 7: return TShowState::Minimized;
-    default: return TShowState::Normal;
-    }
-}
-
-String TitleFromFileName(const String& FileName)
-{
-    String base = FileName.substr(FileName.find_last_of('/') + 1);
-    base = base.substr(0, base.find('.'));
-    for (size_t i = 1; i < base.size(); ++i)
-        if (base[i] >= 'A' && base[i] <= 'Z')
-            base[i] = char(base[i] - 'A' + 'a');
-    return base;
-}
 
 TApplication::TApplication()
     : TComponent(nullptr)
@@ -170,7 +142,7 @@ void TApplication::Initialize(int& argc, char** argv)
 void TApplication::Run()
 {
     if (!m_failed && m_mainForm) {
-        QWidget* window = m_mainForm->Widget();
+        QWidget* window = vcl::widget(m_mainForm);
         vcl::windowSystem().setIconName(window, vcl::qs(m_title));
         m_mainForm->Show(ParseShowState(std::getenv("STARTUP_SHOW_STATE")));
         if (!m_terminated)

@@ -4,6 +4,7 @@
 #include "vcl/Form.h"
 #include "widgets/Images.h"
 #include "widgets/QtGraphics.h"
+#include "widgets/QtControls.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -46,7 +47,7 @@ protected:
 
 ButtonWidget* button(const TControl* c)
 {
-    return static_cast<ButtonWidget*>(c->Widget());
+    return static_cast<ButtonWidget*>(vcl::widget(c));
 }
 
 const char* glyphName(TBitBtnKind kind)

@@ -2,20 +2,22 @@
 #include "vcl/Controls.h"
 
 #include "widgets/QtGraphics.h"
+#include "widgets/QtControls.h"
 
 #include <QApplication>
 #include <QWidget>
 
 #include <algorithm>
 
-TControl::TControl(TComponent* AOwner, QWidget* AWidget, TColor AColor)
+TControl::TControl(TComponent* AOwner, TNativeHandle AHandle, TColor AColor)
     : TComponent(AOwner)
-    , m_widget(AWidget)
+    , m_handle(AHandle)
     , m_color(AColor)
 {
     // Qt deletes a widget with its parent; forget it then, so that we never
     // delete it twice.
-    QObject::connect(m_widget, &QObject::destroyed, m_widget, [this] { m_widget = nullptr; });
+    QWidget* w = vcl::widget(this);
+    QObject::connect(w, &QObject::destroyed, w, [this] { m_handle = nullptr; });
 }
 
 TControl::~TControl()
@@ -26,7 +28,7 @@ TControl::~TControl()
         auto& siblings = m_parent->m_controls;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
-    delete m_widget;
+    delete vcl::widget(this);
 }
 
 void TControl::SetParent(TControl* AParent)
@@ -40,13 +42,13 @@ void TControl::SetParent(TControl* AParent)
     m_parent = AParent;
     if (m_parent)
         m_parent->m_controls.push_back(this);
-    if (m_widget) {
-        m_widget->setParent(m_parent ? m_parent->Widget() : nullptr);
+    if (vcl::widget(this)) {
+        vcl::widget(this)->setParent(m_parent ? vcl::widget(m_parent) : nullptr);
         // Under a parent not shown yet it is shown with the parent; shown
         // now, Qt would first size it to its content, only for its bounds
         // to replace that size.
-        if (m_parent && m_parent->Widget()->isVisible())
-            m_widget->show();
+        if (m_parent && vcl::widget(m_parent)->isVisible())
+            vcl::widget(this)->show();
     }
     if (m_parentFont)
         ApplyFont();
@@ -61,12 +63,12 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     AutoAdjustSize(AWidth, AHeight);
     m_width = std::max(0, AWidth);
     m_height = std::max(0, AHeight);
-    if (m_widget) {
+    if (vcl::widget(this)) {
         // QRect keeps its right and bottom edges (left + width - 1): held
         // within Qt's widget size limit, they cannot overflow.
         const int x = std::clamp(m_left, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         const int y = std::clamp(m_top, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        m_widget->setGeometry(x, y, std::min(m_width, QWIDGETSIZE_MAX), std::min(m_height, QWIDGETSIZE_MAX));
+        vcl::widget(this)->setGeometry(x, y, std::min(m_width, QWIDGETSIZE_MAX), std::min(m_height, QWIDGETSIZE_MAX));
     }
 }
 
@@ -108,15 +110,16 @@ void TControl::ApplyFont()
     if (m_applied && *m_applied == font)
         return;
     m_applied = font;
-    if (m_widget) {
-        m_widget->setFont(vcl::toQFont(font));
+    if (vcl::widget(this)) {
+        vcl::widget(this)->setFont(vcl::toQFont(font));
         if (font.Color != TColor::clWindowText) {
             // The theme already gives every role its own text colour; only a
             // fixed colour needs setting.
-            QPalette pal = m_widget->palette();
-            pal.setColor(m_widget->foregroundRole(),
-                         vcl::resolveColor(font.Color, QApplication::palette(), pal.color(m_widget->backgroundRole())));
-            m_widget->setPalette(pal);
+            QPalette pal = vcl::widget(this)->palette();
+            pal.setColor(
+                vcl::widget(this)->foregroundRole(),
+                vcl::resolveColor(font.Color, QApplication::palette(), pal.color(vcl::widget(this)->backgroundRole())));
+            vcl::widget(this)->setPalette(pal);
         }
     }
     FontChanged();
@@ -137,20 +140,20 @@ void TControl::FontChanged()
 
 void TControl::ColorChanged()
 {
-    if (!m_widget)
+    if (!vcl::widget(this))
         return;
-    QPalette pal = m_widget->palette();
-    pal.setColor(m_widget->backgroundRole(), vcl::resolveColor(m_color, QApplication::palette()));
-    m_widget->setPalette(pal);
+    QPalette pal = vcl::widget(this)->palette();
+    pal.setColor(vcl::widget(this)->backgroundRole(), vcl::resolveColor(m_color, QApplication::palette()));
+    vcl::widget(this)->setPalette(pal);
 }
 
 bool TControl::Focused() const
 {
-    return m_widget && m_widget->hasFocus();
+    return vcl::widget(this) && vcl::widget(this)->hasFocus();
 }
 
 void TControl::SetFocus()
 {
-    if (m_widget)
-        m_widget->setFocus(Qt::OtherFocusReason);
+    if (vcl::widget(this))
+        vcl::widget(this)->setFocus(Qt::OtherFocusReason);
 }

@@ -4,6 +4,7 @@
 #include "widgets/AccessibleFactory.h"
 #include "widgets/Announce.h"
 #include "widgets/QtGraphics.h"
+#include "widgets/QtControls.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -193,7 +194,7 @@ QAccessibleInterface* editAccessible(EditWidget* w)
 
 QLineEdit* edit(const TControl* c)
 {
-    return static_cast<QLineEdit*>(c->Widget());
+    return static_cast<QLineEdit*>(vcl::widget(c));
 }
 
 // Room around the text: a two-pixel sunken border and a two-pixel margin on
@@ -233,8 +234,8 @@ void TEdit::SetText(const String& Value)
 
 void TEdit::AutoAdjustSize(int&, int& AHeight) const
 {
-    if (m_autoSize && Widget())
-        AHeight = vcl::textHeight(Widget()->font()) + autoSizeExtra;
+    if (m_autoSize && vcl::widget(this))
+        AHeight = vcl::textHeight(vcl::widget(this)->font()) + autoSizeExtra;
 }
 
 bool TEdit::ReadOnly() const

@@ -8,6 +8,7 @@
 #include "widgets/AccessibleFactory.h"
 #include "widgets/Announce.h"
 #include "widgets/QtGraphics.h"
+#include "widgets/QtControls.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -121,7 +122,8 @@ public:
             return QAccessibleWidget::text(t);
         QStringList texts;
         for (const TControl* c : ownTexts(form(), false))
-            texts.append(c->Widget()->accessibleName().isEmpty() ? vcl::qs(c->Text()) : c->Widget()->accessibleName());
+            texts.append(vcl::widget(c)->accessibleName().isEmpty() ? vcl::qs(c->Text())
+                                                                    : vcl::widget(c)->accessibleName());
         return texts.join(QLatin1Char('\n'));
     }
 
@@ -131,7 +133,7 @@ public:
         // Orca takes the first label only.
         if (match & QAccessible::Label)
             for (const TControl* c : ownTexts(form(), true))
-                if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(c->Widget())) {
+                if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(vcl::widget(c))) {
                     result.append({iface, QAccessible::Label});
                     break;
                 }
@@ -197,13 +199,13 @@ TForm::TForm(TComponent* AOwner)
     : TControl(AOwner, new FormWindow(this), TColor::clBtnFace)
 {
     vcl::installAccessible<FormWindow, formAccessible>();
-    Widget()->setAutoFillBackground(true);
+    vcl::widget(this)->setAutoFillBackground(true);
 }
 
 void TForm::SetText(const String& Value)
 {
     TControl::SetText(Value);
-    Widget()->setWindowTitle(vcl::qs(Value));
+    vcl::widget(this)->setWindowTitle(vcl::qs(Value));
 }
 
 std::vector<TControl*> TForm::TabCycle() const
@@ -218,16 +220,22 @@ TControl* TForm::CancelButton() const
     std::vector<TControl*> all;
     collectControls(this, all);
     for (TControl* c : all)
-        if (c->Cancel() && c->Widget()->isEnabled())
+        if (c->Cancel() && vcl::widget(c)->isEnabled())
             return c;
     return nullptr;
+}
+
+void TForm::ReadDefinition(const char* FileName, const TPublished& Published)
+{
+    m_definitionReader(*this, FileName, Published);
+    Loaded();
 }
 
 void TForm::Loaded()
 {
     const std::vector<TControl*> cycle = TabCycle();
     for (size_t i = 1; i < cycle.size(); ++i)
-        QWidget::setTabOrder(cycle[i - 1]->Widget(), cycle[i]->Widget());
+        QWidget::setTabOrder(vcl::widget(cycle[i - 1]), vcl::widget(cycle[i]));
     if (!cycle.empty())
         cycle.front()->SetFocus();
 
@@ -239,18 +247,18 @@ void TForm::Loaded()
             continue;
         for (const TControl* p = c->Parent(); p; p = p->Parent())
             if (dynamic_cast<const TGroupBox*>(p)) {
-                c->Widget()->setAccessibleDescription(vcl::qs(p->Text()));
+                vcl::widget(c)->setAccessibleDescription(vcl::qs(p->Text()));
                 break;
             }
     }
 
     if (m_borderStyle == TFormBorderStyle::bsSingle)
-        vcl::windowSystem().installFixedSize(Widget(), QSize(Width(), Height()));
+        vcl::windowSystem().installFixedSize(vcl::widget(this), QSize(Width(), Height()));
 }
 
 void TForm::Show(TShowState State)
 {
-    QWidget* w = Widget();
+    QWidget* w = vcl::widget(this);
     vcl::WindowSystem& windowSystem = vcl::windowSystem();
     if (m_position == TPosition::poScreenCenter && !w->isVisible()) {
         w->resize(Width(), Height());
@@ -307,12 +315,12 @@ void TForm::Show(TShowState State)
 void TForm::Close()
 {
     if (!m_closed)
-        Widget()->close();
+        vcl::widget(this)->close();
 }
 
 bool TForm::Visible() const
 {
-    return Widget()->isVisible();
+    return vcl::widget(this)->isVisible();
 }
 
 void TForm::Closed()

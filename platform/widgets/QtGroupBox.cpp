@@ -4,6 +4,7 @@
 #include "widgets/AccessibleFactory.h"
 #include "widgets/AccessibleText.h"
 #include "widgets/QtGraphics.h"
+#include "widgets/QtControls.h"
 
 #include <QAccessible>
 #include <QGroupBox>
@@ -27,11 +28,11 @@ TGroupBox::TGroupBox(TComponent* AOwner)
     : TControl(AOwner, new GroupBoxWidget, TColor::clBtnFace)
 {
     vcl::installAccessible<GroupBoxWidget, groupAccessible>();
-    Widget()->setFocusPolicy(Qt::NoFocus);
+    vcl::widget(this)->setFocusPolicy(Qt::NoFocus);
 }
 
 void TGroupBox::SetText(const String& Value)
 {
     TControl::SetText(Value);
-    static_cast<QGroupBox*>(Widget())->setTitle(vcl::qs(Value));
+    static_cast<QGroupBox*>(vcl::widget(this))->setTitle(vcl::qs(Value));
 }

@@ -2,6 +2,7 @@
 #include "vcl/Label.h"
 
 #include "widgets/QtGraphics.h"
+#include "widgets/QtControls.h"
 
 #include <QLabel>
 
@@ -11,7 +12,7 @@ namespace {
 
 QLabel* label(const TControl* c)
 {
-    return static_cast<QLabel*>(c->Widget());
+    return static_cast<QLabel*>(vcl::widget(c));
 }
 
 QString withoutMnemonic(QString text)
@@ -54,7 +55,7 @@ void TLabel::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 // that the text ends where it did by design.
 void TLabel::FitText(int ALeft, int AWidth)
 {
-    QWidget* w = Widget();
+    QWidget* w = vcl::widget(this);
     if (!w)
         return;
     int extent = AWidth;
@@ -71,9 +72,9 @@ void TLabel::FitText(int ALeft, int AWidth)
 
 void TLabel::AutoAdjustSize(int& AWidth, int& AHeight) const
 {
-    if (!m_autoSize || !Widget())
+    if (!m_autoSize || !vcl::widget(this))
         return;
-    const QFont f = Widget()->font();
+    const QFont f = vcl::widget(this)->font();
     AWidth = vcl::textWidth(f, withoutMnemonic(vcl::qs(Text())));
     AHeight = vcl::textHeight(f);
 }
@@ -87,11 +88,11 @@ void TLabel::SetAutoSize(bool Value)
 void TLabel::SetFocusControl(TControl* Value)
 {
     m_focusControl = Value;
-    if (!Value || !Value->Widget())
+    if (!Value || !vcl::widget(Value))
         return;
-    label(this)->setBuddy(Value->Widget());
+    label(this)->setBuddy(vcl::widget(Value));
     // Screen readers announce the control by this label's text.
-    Value->Widget()->setAccessibleName(withoutMnemonic(vcl::qs(Text())));
+    vcl::widget(Value)->setAccessibleName(withoutMnemonic(vcl::qs(Text())));
 }
 
 void TLabel::FontChanged()

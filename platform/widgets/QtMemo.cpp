@@ -2,6 +2,7 @@
 #include "vcl/Memo.h"
 
 #include "widgets/QtGraphics.h"
+#include "widgets/QtControls.h"
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -28,7 +29,7 @@ protected:
 
 MemoWidget* memo(const TControl* c)
 {
-    return static_cast<MemoWidget*>(c->Widget());
+    return static_cast<MemoWidget*>(vcl::widget(c));
 }
 
 } // namespace

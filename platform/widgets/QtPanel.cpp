@@ -4,6 +4,7 @@
 #include "widgets/AccessibleFactory.h"
 #include "widgets/AccessibleText.h"
 #include "widgets/QtGraphics.h"
+#include "widgets/QtControls.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -15,7 +16,7 @@ class PanelWidget : public QLabel
 
 QLabel* panel(const TControl* c)
 {
-    return static_cast<QLabel*>(c->Widget());
+    return static_cast<QLabel*>(vcl::widget(c));
 }
 
 QAccessibleInterface* panelAccessible(PanelWidget* w)

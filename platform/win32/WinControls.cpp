@@ -1,0 +1,213 @@
+// SPDX-License-Identifier: MIT
+#include "vcl/Controls.h"
+
+#include "win32/WinControls.h"
+
+#include <algorithm>
+
+namespace vcl::win32 {
+
+namespace {
+
+HWND parking()
+{
+    static HWND window =
+        CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    return window;
+}
+
+// A form's window is a top-level one; every control's is a child.
+bool isForm(const TControl* control)
+{
+    return control && !(GetWindowLongPtrW(hwnd(control), GWL_STYLE) & WS_CHILD);
+}
+
+// The form a control sits on, or nullptr.
+const TControl* formOf(const TControl* control)
+{
+    while (control && control->Parent())
+        control = control->Parent();
+    return isForm(control) ? control : nullptr;
+}
+
+} // namespace
+
+TControl* controlOf(HWND window)
+{
+    return window ? reinterpret_cast<TControl*>(GetWindowLongPtrW(window, GWLP_USERDATA)) : nullptr;
+}
+
+HWND createChild(const wchar_t* className, DWORD style, DWORD exStyle)
+{
+    return CreateWindowExW(exStyle, className, L"", WS_CHILD | WS_CLIPSIBLINGS | style, 0, 0, 0, 0, parking(), nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+}
+
+POINT formPlace(const TControl* control)
+{
+    POINT place{0, 0};
+    for (const TControl* c = control; c && c->Parent(); c = c->Parent()) {
+        place.x += c->Left();
+        place.y += c->Top();
+    }
+    return place;
+}
+
+} // namespace vcl::win32
+
+using namespace vcl::win32;
+
+TControl::TControl(TComponent* AOwner, TNativeHandle AHandle, TColor AColor)
+    : TComponent(AOwner)
+    , m_handle(AHandle)
+    , m_color(AColor)
+{
+    SetWindowLongPtrW(hwnd(this), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+TControl::~TControl()
+{
+    for (TControl* child : m_controls)
+        child->m_parent = nullptr;
+    if (m_parent) {
+        auto& siblings = m_parent->m_controls;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    // A form's window takes its children's along; theirs are gone then.
+    HWND window = hwnd(this);
+    if (window && IsWindow(window) && controlOf(window) == this) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        DestroyWindow(window);
+    }
+}
+
+void TControl::SetParent(TControl* AParent)
+{
+    if (AParent == m_parent)
+        return;
+    if (m_parent) {
+        auto& siblings = m_parent->m_controls;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    m_parent = AParent;
+    if (m_parent)
+        m_parent->m_controls.push_back(this);
+    if (const TControl* form = formOf(this); form && form != this) {
+        ::SetParent(hwnd(this), hwnd(form));
+        Realign();
+        ShowWindow(hwnd(this), SW_SHOWNA);
+    }
+    if (m_parentFont)
+        ApplyFont();
+}
+
+void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    m_left = ALeft;
+    m_top = ATop;
+    m_statedWidth = AWidth;
+    m_statedHeight = AHeight;
+    AutoAdjustSize(AWidth, AHeight);
+    m_width = std::max(0, AWidth);
+    m_height = std::max(0, AHeight);
+    if (isForm(this)) {
+        // The stated size is the client area's; the window is that and its
+        // frame, as the window's resolution draws it.
+        HWND window = hwnd(this);
+        RECT frame{0, 0, m_width, m_height};
+        const DWORD style = DWORD(GetWindowLongPtrW(window, GWL_STYLE));
+        const DWORD exStyle = DWORD(GetWindowLongPtrW(window, GWL_EXSTYLE));
+        using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+        static const auto adjustForDpi = reinterpret_cast<AdjustForDpi>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+        if (adjustForDpi)
+            adjustForDpi(&frame, style, FALSE, exStyle, windowDpi(window));
+        else
+            AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+        SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
+    if (!m_parent)
+        return;
+    // Every control is a child of the form's window: the children of this
+    // one move with it.
+    std::vector<TControl*> moved{this};
+    for (size_t i = 0; i < moved.size(); ++i) {
+        const POINT place = formPlace(moved[i]);
+        SetWindowPos(hwnd(moved[i]), nullptr, place.x, place.y, moved[i]->m_width, moved[i]->m_height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        moved.insert(moved.end(), moved[i]->m_controls.begin(), moved[i]->m_controls.end());
+    }
+}
+
+void TControl::AutoAdjustSize(int&, int&) const
+{
+}
+
+void TControl::SetText(const String& Value)
+{
+    m_text = Value;
+    SetWindowTextW(hwnd(this), wide(Value).c_str());
+}
+
+const TFont& TControl::Font() const
+{
+    return m_parentFont && m_parent ? m_parent->Font() : m_font;
+}
+
+void TControl::SetFont(const TFont& Value)
+{
+    m_font = Value;
+    m_parentFont = false;
+    ApplyFont();
+}
+
+void TControl::SetParentFont(bool Value)
+{
+    if (Value == m_parentFont)
+        return;
+    if (!Value)
+        m_font = Font();
+    m_parentFont = Value;
+    ApplyFont();
+}
+
+void TControl::ApplyFont()
+{
+    const TFont& font = Font();
+    if (!m_applied || !(*m_applied == font)) {
+        m_applied = font;
+        SendMessageW(hwnd(this), WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle(font)), TRUE);
+        FontChanged();
+    }
+    for (TControl* child : m_controls)
+        if (child->m_parentFont)
+            child->ApplyFont();
+}
+
+void TControl::FontChanged()
+{
+    Realign();
+}
+
+void TControl::SetColor(TColor Value)
+{
+    m_color = Value;
+    ColorChanged();
+}
+
+void TControl::ColorChanged()
+{
+    InvalidateRect(hwnd(this), nullptr, TRUE);
+}
+
+bool TControl::Focused() const
+{
+    return m_handle && GetFocus() == hwnd(this);
+}
+
+void TControl::SetFocus()
+{
+    ::SetFocus(hwnd(this));
+}

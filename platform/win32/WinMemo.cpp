@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+#include "vcl/Memo.h"
+
+#include "win32/WinControls.h"
+
+using namespace vcl::win32;
+
+TMemo::TMemo(TComponent* AOwner)
+    // Wrapped at the right edge, without scroll bars.
+    : TControl(AOwner, createChild(L"EDIT", WS_TABSTOP | ES_MULTILINE, WS_EX_CLIENTEDGE), TColor::clWindow)
+{
+}
+
+void TMemo::SetLines(const std::vector<String>& Value)
+{
+    m_lines = Value;
+    String text;
+    for (size_t i = 0; i < m_lines.size(); ++i)
+        text += (i ? "\r\n" : "") + m_lines[i];
+    SetWindowTextW(hwnd(this), wide(text).c_str());
+}
+
+String TMemo::Text() const
+{
+    String text;
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        if (i)
+            text += '\r';
+        text += m_lines[i];
+    }
+    return text;
+}
+
+void TMemo::SetText(const String& Value)
+{
+    std::vector<String> lines(1);
+    for (char c : Value) {
+        if (c == '\r')
+            lines.emplace_back();
+        else
+            lines.back() += c;
+    }
+    SetLines(lines);
+}
+
+bool TMemo::ReadOnly() const
+{
+    return (GetWindowLongPtrW(hwnd(this), GWL_STYLE) & ES_READONLY) != 0;
+}
+
+void TMemo::SetReadOnly(bool Value)
+{
+    // Read-only still shows the caret and lets the user select and copy.
+    SendMessageW(hwnd(this), EM_SETREADONLY, Value, 0);
+}
