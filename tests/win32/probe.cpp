@@ -197,13 +197,13 @@ bool fontByHook(HWND w, ProbeFont& font)
     if (!h)
         return false;
     auto* shared = static_cast<ProbeFont*>(MapViewOfFile(map, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(ProbeFont)));
-    shared->valid = 0;
+    *shared = ProbeFont{};
     DWORD_PTR ignored = 0;
     SendMessageTimeoutW(w, RegisterWindowMessageW(PROBE_FONT_MESSAGE), 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
     font = *shared;
     UnmapViewOfFile(shared);
     UnhookWindowsHookEx(h);
-    return font.valid != 0;
+    return font.valid != 0 || font.hasIcon != 0;
 }
 
 // The font asked for and as drawn: FACE LFHEIGHT CHARHEIGHT (the cell minus
@@ -229,7 +229,7 @@ std::string fontOf(HWND w)
         return fontLine(lf, tm, face, extent);
     }
     ProbeFont font{};
-    if (fontByHook(w, font))
+    if (fontByHook(w, font) && font.valid)
         return fontLine(font.logFont, font.metrics, font.drawnFace, font.extent);
     return "-\t0\t0\t0\t0\t-\t0";
 }
@@ -499,14 +499,16 @@ bool run(const Args& a, std::string& error)
         mi.cbSize = sizeof mi;
         GetMonitorInfoW(MonitorFromWindow(g_main, MONITOR_DEFAULTTONEAREST), &mi);
         work = mi.rcWork;
-        HICON big = HICON(SendMessageW(g_main, WM_GETICON, ICON_BIG, 0));
-        HICON cls = HICON(GetClassLongPtrW(g_main, GCLP_HICON));
+        bool icon = SendMessageW(g_main, WM_GETICON, ICON_BIG, 0) || GetClassLongPtrW(g_main, GCLP_HICON);
+        ProbeFont inside{};
+        if (!icon && fontByHook(g_main, inside))
+            icon = inside.hasIcon;
         say("form\t" + classOf(g_main) + "\t" + hex(ULONG(GetWindowLongW(g_main, GWL_STYLE))) + "\t" +
             hex(ULONG(GetWindowLongW(g_main, GWL_EXSTYLE))) + "\tclient=" + num(cr.right) + "x" + num(cr.bottom) +
             "\twindow=" + num(wr.left) + "," + num(wr.top) + "," + num(wr.right - wr.left) + "," +
             num(wr.bottom - wr.top) + "\tclient-origin=" + num(origin.x) + "," + num(origin.y) +
             "\twork=" + num(work.left) + "," + num(work.top) + "," + num(work.right - work.left) + "," +
-            num(work.bottom - work.top) + "\ticon=" + num((big || cls) ? 1 : 0) + "\t" + fontOf(g_main) + "\t" +
+            num(work.bottom - work.top) + "\ticon=" + num(icon ? 1 : 0) + "\t" + fontOf(g_main) + "\t" +
             escaped(textOf(g_main)));
         return true;
     }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The probe's hook, loaded into the program's process: on the probe's
-// registered message it reads the control's font there and leaves it in
-// shared memory. Wine answers WM_GETFONT sent from another process with no
-// font (docs/workarounds.md); inside the process the font is at hand.
+// registered message it reads the control's font and icon there and leaves
+// them in shared memory. Wine answers WM_GETFONT sent from another process
+// with no font, and keeps a window class's icon from other processes
+// (docs/workarounds.md); inside the process both are at hand.
 
 #include "probehook.h"
 
@@ -15,6 +16,9 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK ProbeCallWndProc(int code, WPA
         auto* out = map ? static_cast<ProbeFont*>(MapViewOfFile(map, FILE_MAP_WRITE, 0, 0, sizeof(ProbeFont))) : nullptr;
         if (out) {
             *out = ProbeFont{};
+            out->hasIcon = SendMessageW(msg->hwnd, WM_GETICON, ICON_BIG, 0) ||
+                           SendMessageW(msg->hwnd, WM_GETICON, ICON_SMALL, 0) ||
+                           GetClassLongPtrW(msg->hwnd, GCLP_HICON) || GetClassLongPtrW(msg->hwnd, GCLP_HICONSM);
             auto font = HFONT(SendMessageW(msg->hwnd, WM_GETFONT, 0, 0));
             if (font && GetObjectW(font, sizeof out->logFont, &out->logFont)) {
                 HDC dc = GetDC(nullptr);

@@ -14,4 +14,5 @@ struct ProbeFont
     TEXTMETRICW metrics;
     wchar_t drawnFace[LF_FACESIZE];
     SIZE extent; // of the window text as one line
+    int hasIcon; // its own or its class's, as the title bar shows it
 };

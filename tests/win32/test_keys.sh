@@ -58,13 +58,26 @@ for PACE in machine person; do
     expect_results "Abbrechen clicked clears" "$EMPTY"
     step; click BitBtnAbbrechen
     expect_results "Abbrechen with empty fields" "$EMPTY"
-    # Enter clicks the focused button: Tab from MemFor1 twice reaches
-    # BitBtnFor; Enter on an edit does nothing.
-    for key in tab tab enter tab enter; do step; probe keys "$key"; done
-    expect_results "Enter on BitBtnFor, then on EdtFor" "55||"
-    # Esc on the result field clears; Alt+A clears.
+    # Enter clicks the focused button and does nothing on an edit. A click
+    # leaves the focus on its button: Tab goes on to BitBtnFor.
+    for _ in "${TAB_CYCLE[@]}"; do
+        focus_is BitBtnFor && break
+        before=$(focused_name)
+        probe keys tab
+        wait_until 5 eval '[[ "$(focused_name)" != "$before" ]]'
+    done
+    check "Tab reaches BitBtnFor" BitBtnFor "$(focused_name)"
+    step; probe keys enter
+    expect_results "Enter on BitBtnFor" "55||"
+    step; probe keys tab
+    wait_until 5 focus_is EdtFor
+    # Esc on the result field clears; Enter there then does nothing.
     step; probe keys esc
     expect_results "Esc with the focus on EdtFor clears" "$EMPTY"
+    step; probe keys enter alt+i
+    probe dialog Informationen 10 && probe keys esc && probe gone Informationen 10
+    check "Enter on EdtFor changes nothing" "$EMPTY" "$(result_texts)"
+    # Alt+A clears.
     for b in BitBtnFor BitBtnRepeat BitBtnWhile; do click "$b"; done
     expect_results "three Berechnen" "$FULL"
     step; probe keys alt+a
@@ -89,7 +102,11 @@ for PACE in machine person; do
             check "dialog: one button, OK" "OK" "$(awk -F'\t' '$1 == "ctl" && tolower($2) == "button" {print $16}' <<<"$d")"
             text=$(awk -F'\t' '$1 == "ctl" && tolower($2) == "static" && $16 != "" {print $16}' <<<"$d")
             check "dialog: its first line is the caption" "$TITLE" "${text%%\\r*}"
-            check "dialog: an icon" yes "$(awk -F'\t' '$1 == "ctl" && tolower($2) == "static" && and(strtonum($7), 0x1f) == 3' <<<"$d" | grep -q . && echo yes || echo no)"
+            icon=no
+            while IFS=$'\t' read -r kind cls _ _ _ _ style _; do
+                [[ $kind == ctl && ${cls,,} == static ]] && (((style & 0x1f) == 3)) && icon=yes
+            done <<<"$d"
+            check "dialog: an icon (SS_ICON)" yes "$icon"
         fi
         step
         case $way in
