@@ -131,8 +131,17 @@ def self_test(root):
         with open(os.path.join(copy, 'widgets/QtForm.cpp'), 'a', encoding='utf-8') as f:
             f.write('\n#include "x11/X11Connection.h"\n')
         _, faults = check(copy)
+        # The same circle on the Win32 side, and the core asking a toolkit.
+        win32 = os.path.join(scratch, 'win32')
+        shutil.copytree(root, win32)
+        with open(os.path.join(win32, 'win32/WinControls.cpp'), 'a', encoding='utf-8') as f:
+            f.write('\n#include "vcl/Form.h"\n')
+        with open(os.path.join(win32, 'formreader/FormBuilder.cpp'), 'a', encoding='utf-8') as f:
+            f.write('\n#include "win32/WinGraphics.h"\n')
+        faults += ['win32: ' + fault for fault in check(win32)[1]]
         wanted = ['a circle', 'the room vcl may not include widgets/QtGraphics.h',
-                  'the room widgets may not include x11/X11Connection.h']
+                  'the room widgets may not include x11/X11Connection.h', 'win32: vcl/Controls -> vcl/Form',
+                  'win32: formreader/FormBuilder.cpp:']
         missed = [w for w in wanted if not any(w in fault for fault in faults)]
         if missed:
             print('the check misses: ' + '; '.join(missed))

@@ -91,8 +91,8 @@ void drawButton(TControl& control, const DRAWITEMSTRUCT& item)
     SetBkMode(item.hDC, TRANSPARENT);
     const bool enabled = !(item.itemState & ODS_DISABLED);
     SetTextColor(item.hDC, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-    DrawTextW(item.hDC, caption.c_str(), int(caption.size()), &text,
-              DT_SINGLELINE | DT_LEFT | ((item.itemState & ODS_NOACCEL) ? DT_HIDEPREFIX : 0));
+    // The Alt letter is underlined always, not only once Alt is pressed.
+    DrawTextW(item.hDC, caption.c_str(), int(caption.size()), &text, DT_SINGLELINE | DT_LEFT);
     SelectObject(item.hDC, oldFont);
     if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) {
         RECT focus = item.rcItem;

@@ -2,6 +2,7 @@
 #include "vcl/Form.h"
 
 #include "vcl/GroupBox.h"
+#include "vcl/Label.h"
 #include "vcl/Memo.h"
 #include "win32/WinControls.h"
 #include "win32/WinForm.h"
@@ -308,6 +309,21 @@ void TForm::Loaded()
                 break;
             }
     }
+    // To screen readers the window is described by its own texts that name
+    // no control (the task statement), from top to bottom.
+    std::vector<const TLabel*> own;
+    for (const TControl* c : Controls())
+        if (auto* label = dynamic_cast<const TLabel*>(c); label && !label->FocusControl() && !c->Text().empty())
+            own.push_back(label);
+    std::stable_sort(own.begin(), own.end(), [](const TLabel* a, const TLabel* b) { return a->Top() < b->Top(); });
+    String description;
+    for (const TLabel* label : own) {
+        if (!description.empty())
+            description += ' ';
+        description += withoutMnemonic(label->Text());
+    }
+    if (!description.empty())
+        setAccessibleDescription(window, description);
     if (m_borderStyle == TFormBorderStyle::bsSingle) {
         SetWindowLongPtrW(window, GWL_STYLE, LONG_PTR(singleStyle | WS_CLIPCHILDREN));
         SetWindowPos(window, nullptr, 0, 0, 0, 0,

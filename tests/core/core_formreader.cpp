@@ -57,7 +57,10 @@ std::unique_ptr<cases::TFixture> readFixture(double ppi, const vcl::FormHost& ho
 
 void readsFixture()
 {
-    auto form = readFixture(96);
+    // Lines measuring as designed: the places are the definition's on any
+    // machine, whichever face stands in for the named one.
+    const MeasuringHost designed(13);
+    auto form = readFixture(96, designed);
     check(form->Lbl && form->Btn, "readsFixture: the references are set");
     if (!form->Lbl || !form->Btn)
         return;
@@ -119,7 +122,8 @@ void relayoutsForAnotherResolution()
     // Read at 96 and laid out anew at 120 where a line measures 16, the
     // form is as if read there; what is not layout stays.
     const MeasuringHost taller(16);
-    auto form = readFixture(96);
+    const MeasuringHost designed(13);
+    auto form = readFixture(96, designed);
     form->Btn->SetText("Neu");
     vcl::FormReader("fixture.dfm", 120, taller)
         .relayout(*form, vcl::parseFormDefinition(cases::fixture, "fixture.dfm"));
