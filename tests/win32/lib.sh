@@ -11,6 +11,7 @@ WIN32_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 E2E_NAME=${E2E_NAME:-$(basename "$0" .sh)}
 E2E_OUT=${E2E_OUT:-"$PWD/e2e-output/$E2E_NAME"}
 mkdir -p "$E2E_OUT"
+rm -f "$E2E_OUT"/run-* "$E2E_OUT"/fail-*.png
 TITLE="Kavrilent-Doverarar (V1.0)"
 source "$WIN32_DIR/../checks.sh"
 source "$WIN32_DIR/wine.sh"
@@ -123,7 +124,7 @@ end_exe() {
 # "NUM/DEN", 1/1 at 96 dpi).
 declare -A T_CLASS T_PARENT T_X T_Y T_W T_H T_TAB T_FACE T_PX T_BOLD T_TEXT
 T_NAMES=()
-while IFS=$'\t' read -r name cls parent x y w h tab face px bold text; do
+while IFS=$'\t' read -r name cls parent x y w h tab face px bold _ text; do
     [[ -z $name || $name == \#* ]] && continue
     T_NAMES+=("$name")
     T_CLASS[$name]=$cls T_PARENT[$name]=$parent T_X[$name]=$x T_Y[$name]=$y T_W[$name]=$w T_H[$name]=$h

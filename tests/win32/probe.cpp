@@ -97,7 +97,10 @@ std::string hex(unsigned long long v)
     return buf;
 }
 
-std::string num(long long v) { return std::to_string(v); }
+std::string num(long long v)
+{
+    return std::to_string(v);
+}
 
 // A hung target must not hang the probe.
 std::string textOf(HWND w)
@@ -136,7 +139,11 @@ BOOL CALLBACK findTop(HWND w, LPARAM p)
     auto* s = reinterpret_cast<TopSearch*>(p);
     if (!IsWindowVisible(w) || !ofProcess(w))
         return TRUE;
-    if (utf8(s->title) == textOf(w)) {
+    // The caption as the system keeps it: no message to a window that may
+    // be busy.
+    wchar_t title[256] = {};
+    GetWindowTextW(w, title, 256);
+    if (s->title == title) {
         s->found = w;
         return FALSE;
     }
@@ -151,7 +158,8 @@ HWND topWindow(const std::string& title)
 }
 
 // Polls COND every 20 ms for SECONDS.
-template <class Cond> bool waitFor(double seconds, Cond cond)
+template <class Cond>
+bool waitFor(double seconds, Cond cond)
 {
     const ULONGLONG end = GetTickCount64() + ULONGLONG(seconds * 1000);
     for (;;) {
@@ -173,8 +181,8 @@ RECT inMain(HWND w)
 
 std::string fontLine(const LOGFONTW& lf, const TEXTMETRICW& tm, const wchar_t* drawn, SIZE extent)
 {
-    return utf8(lf.lfFaceName) + "\t" + num(lf.lfHeight) + "\t" + num(tm.tmHeight - tm.tmInternalLeading) + "\t" +
-           num(tm.tmHeight) + "\t" + num(lf.lfWeight) + "\t" + utf8(drawn) + "\t" + num(extent.cx);
+    return utf8(lf.lfFaceName) + "\t" + num(lf.lfHeight) + "\t" + num(tm.tmHeight - tm.tmInternalLeading) + "\t"
+        + num(tm.tmHeight) + "\t" + num(lf.lfWeight) + "\t" + utf8(drawn) + "\t" + num(extent.cx);
 }
 
 // The font read inside the program's process by the hook (probehook.cpp),
@@ -188,9 +196,10 @@ bool fontByHook(HWND w, ProbeFont& font)
         p = p.substr(0, p.find_last_of(L"\\/") + 1) + L"probehook.dll";
         return LoadLibraryW(p.c_str());
     }();
-    static HANDLE map = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(ProbeFont),
-                                           PROBE_FONT_MAPPING);
-    auto proc = hook ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(hook, "ProbeCallWndProc"))) : nullptr;
+    static HANDLE map =
+        CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(ProbeFont), PROBE_FONT_MAPPING);
+    auto proc =
+        hook ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(hook, "ProbeCallWndProc"))) : nullptr;
     if (!proc || !map)
         return false;
     HHOOK h = SetWindowsHookExW(WH_CALLWNDPROC, proc, hook, GetWindowThreadProcessId(w, nullptr));
@@ -213,8 +222,8 @@ std::string fontOf(HWND w)
 {
     DWORD_PTR f = 0;
     LOGFONTW lf{};
-    if (SendMessageTimeoutW(w, WM_GETFONT, 0, 0, SMTO_ABORTIFHUNG, 5000, &f) && f &&
-        GetObjectW(HFONT(f), sizeof lf, &lf)) {
+    if (SendMessageTimeoutW(w, WM_GETFONT, 0, 0, SMTO_ABORTIFHUNG, 5000, &f) && f
+        && GetObjectW(HFONT(f), sizeof lf, &lf)) {
         HDC dc = GetDC(nullptr);
         HGDIOBJ old = SelectObject(dc, HFONT(f));
         TEXTMETRICW tm{};
@@ -239,9 +248,9 @@ std::string fontOf(HWND w)
 std::string describe(HWND w)
 {
     RECT r = inMain(w);
-    return "ctl\t" + classOf(w) + "\t" + num(r.left) + "\t" + num(r.top) + "\t" + num(r.right - r.left) + "\t" +
-           num(r.bottom - r.top) + "\t" + hex(ULONG(GetWindowLongW(w, GWL_STYLE))) + "\t" +
-           hex(ULONG(GetWindowLongW(w, GWL_EXSTYLE))) + "\t" + fontOf(w) + "\t" + escaped(textOf(w));
+    return "ctl\t" + classOf(w) + "\t" + num(r.left) + "\t" + num(r.top) + "\t" + num(r.right - r.left) + "\t"
+        + num(r.bottom - r.top) + "\t" + hex(ULONG(GetWindowLongW(w, GWL_STYLE))) + "\t"
+        + hex(ULONG(GetWindowLongW(w, GWL_EXSTYLE))) + "\t" + fontOf(w) + "\t" + escaped(textOf(w));
 }
 
 BOOL CALLBACK collect(HWND w, LPARAM p)
@@ -280,10 +289,10 @@ struct Key
     const char* name;
     WORD vk;
 };
-const Key keys[] = {{"tab", VK_TAB},     {"esc", VK_ESCAPE}, {"enter", VK_RETURN}, {"space", VK_SPACE},
-                    {"up", VK_UP},       {"down", VK_DOWN},  {"left", VK_LEFT},    {"right", VK_RIGHT},
-                    {"f4", VK_F4},       {"f10", VK_F10},    {"shift", VK_SHIFT},  {"ctrl", VK_CONTROL},
-                    {"alt", VK_MENU},    {"home", VK_HOME},  {"end", VK_END},      {"delete", VK_DELETE}};
+const Key keys[] = {{"tab", VK_TAB},  {"esc", VK_ESCAPE}, {"enter", VK_RETURN}, {"space", VK_SPACE},
+                    {"up", VK_UP},    {"down", VK_DOWN},  {"left", VK_LEFT},    {"right", VK_RIGHT},
+                    {"f4", VK_F4},    {"f10", VK_F10},    {"shift", VK_SHIFT},  {"ctrl", VK_CONTROL},
+                    {"alt", VK_MENU}, {"home", VK_HOME},  {"end", VK_END},      {"delete", VK_DELETE}};
 
 bool keyCode(const std::string& name, WORD& vk)
 {
@@ -306,8 +315,8 @@ INPUT keyInput(WORD vk, bool up)
     in.ki.wVk = vk;
     in.ki.wScan = WORD(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
     in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    if (vk == VK_UP || vk == VK_DOWN || vk == VK_LEFT || vk == VK_RIGHT || vk == VK_HOME || vk == VK_END ||
-        vk == VK_DELETE)
+    if (vk == VK_UP || vk == VK_DOWN || vk == VK_LEFT || vk == VK_RIGHT || vk == VK_HOME || vk == VK_END
+        || vk == VK_DELETE)
         in.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
     return in;
 }
@@ -355,9 +364,9 @@ std::string stateOf(HWND w)
 {
     RECT c{};
     GetClientRect(w, &c);
-    return "state\tzoomed=" + num(IsZoomed(w) ? 1 : 0) + "\ticonic=" + num(IsIconic(w) ? 1 : 0) + "\tvisible=" +
-           num(IsWindowVisible(w) ? 1 : 0) + "\tshowcmd=" + showCmd(w) + "\tclient=" + num(c.right) + "x" +
-           num(c.bottom) + "\tforeground=" + num(GetForegroundWindow() == w ? 1 : 0);
+    return "state\tzoomed=" + num(IsZoomed(w) ? 1 : 0) + "\ticonic=" + num(IsIconic(w) ? 1 : 0)
+        + "\tvisible=" + num(IsWindowVisible(w) ? 1 : 0) + "\tshowcmd=" + showCmd(w) + "\tclient=" + num(c.right) + "x"
+        + num(c.bottom) + "\tforeground=" + num(GetForegroundWindow() == w ? 1 : 0);
 }
 
 struct PopupSearch
@@ -456,10 +465,10 @@ bool run(const Args& a, std::string& error)
         }
         RECT r{};
         GetWindowRect(d, &r);
-        say("dialog\t" + classOf(d) + "\t" + hex(ULONG(GetWindowLongW(d, GWL_STYLE))) + "\towner=" +
-            num(GetWindow(d, GW_OWNER) == g_main && g_main ? 1 : 0) + "\tforeground=" +
-            num(GetForegroundWindow() == d ? 1 : 0) + "\tmain-enabled=" + num(g_main && IsWindowEnabled(g_main)) +
-            "\t" + num(r.left) + "\t" + num(r.top) + "\t" + num(r.right - r.left) + "\t" + num(r.bottom - r.top));
+        say("dialog\t" + classOf(d) + "\t" + hex(ULONG(GetWindowLongW(d, GWL_STYLE)))
+            + "\towner=" + num(GetWindow(d, GW_OWNER) == g_main && g_main ? 1 : 0) + "\tforeground="
+            + num(GetForegroundWindow() == d ? 1 : 0) + "\tmain-enabled=" + num(g_main && IsWindowEnabled(g_main))
+            + "\t" + num(r.left) + "\t" + num(r.top) + "\t" + num(r.right - r.left) + "\t" + num(r.bottom - r.top));
         HWND saved = g_main;
         g_main = d;
         for (HWND w : descendants(d))
@@ -503,13 +512,13 @@ bool run(const Args& a, std::string& error)
         ProbeFont inside{};
         if (!icon && fontByHook(g_main, inside))
             icon = inside.hasIcon;
-        say("form\t" + classOf(g_main) + "\t" + hex(ULONG(GetWindowLongW(g_main, GWL_STYLE))) + "\t" +
-            hex(ULONG(GetWindowLongW(g_main, GWL_EXSTYLE))) + "\tclient=" + num(cr.right) + "x" + num(cr.bottom) +
-            "\twindow=" + num(wr.left) + "," + num(wr.top) + "," + num(wr.right - wr.left) + "," +
-            num(wr.bottom - wr.top) + "\tclient-origin=" + num(origin.x) + "," + num(origin.y) +
-            "\twork=" + num(work.left) + "," + num(work.top) + "," + num(work.right - work.left) + "," +
-            num(work.bottom - work.top) + "\ticon=" + num(icon ? 1 : 0) + "\t" + fontOf(g_main) + "\t" +
-            escaped(textOf(g_main)));
+        say("form\t" + classOf(g_main) + "\t" + hex(ULONG(GetWindowLongW(g_main, GWL_STYLE))) + "\t"
+            + hex(ULONG(GetWindowLongW(g_main, GWL_EXSTYLE))) + "\tclient=" + num(cr.right) + "x" + num(cr.bottom)
+            + "\twindow=" + num(wr.left) + "," + num(wr.top) + "," + num(wr.right - wr.left) + ","
+            + num(wr.bottom - wr.top) + "\tclient-origin=" + num(origin.x) + "," + num(origin.y)
+            + "\twork=" + num(work.left) + "," + num(work.top) + "," + num(work.right - work.left) + ","
+            + num(work.bottom - work.top) + "\ticon=" + num(icon ? 1 : 0) + "\t" + fontOf(g_main) + "\t"
+            + escaped(textOf(g_main)));
         return true;
     }
     if (c == "controls") {

@@ -13,12 +13,13 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK ProbeCallWndProc(int code, WPA
     static const UINT ask = RegisterWindowMessageW(PROBE_FONT_MESSAGE);
     if (code == HC_ACTION && msg->message == ask) {
         HANDLE map = OpenFileMappingW(FILE_MAP_WRITE, FALSE, PROBE_FONT_MAPPING);
-        auto* out = map ? static_cast<ProbeFont*>(MapViewOfFile(map, FILE_MAP_WRITE, 0, 0, sizeof(ProbeFont))) : nullptr;
+        auto* out =
+            map ? static_cast<ProbeFont*>(MapViewOfFile(map, FILE_MAP_WRITE, 0, 0, sizeof(ProbeFont))) : nullptr;
         if (out) {
             *out = ProbeFont{};
-            out->hasIcon = SendMessageW(msg->hwnd, WM_GETICON, ICON_BIG, 0) ||
-                           SendMessageW(msg->hwnd, WM_GETICON, ICON_SMALL, 0) ||
-                           GetClassLongPtrW(msg->hwnd, GCLP_HICON) || GetClassLongPtrW(msg->hwnd, GCLP_HICONSM);
+            out->hasIcon = SendMessageW(msg->hwnd, WM_GETICON, ICON_BIG, 0)
+                || SendMessageW(msg->hwnd, WM_GETICON, ICON_SMALL, 0) || GetClassLongPtrW(msg->hwnd, GCLP_HICON)
+                || GetClassLongPtrW(msg->hwnd, GCLP_HICONSM);
             auto font = HFONT(SendMessageW(msg->hwnd, WM_GETFONT, 0, 0));
             if (font && GetObjectW(font, sizeof out->logFont, &out->logFont)) {
                 HDC dc = GetDC(nullptr);
