@@ -119,9 +119,9 @@ end_exe() {
     fi
 }
 
-# The designed controls: TABLE_* arrays by name from tests/window.tsv, with
-# the place each has in the window's client area, scaled by SCALE (a ratio
-# "NUM/DEN", 1/1 at 96 dpi).
+# The designed controls: T_* arrays by name from tests/window.tsv, with the
+# place each has in the window's client area, scaled by SCALE (a ratio
+# "NUM/DEN", 13/13 at 96 dpi).
 declare -A T_CLASS T_PARENT T_X T_Y T_W T_H T_TAB T_FACE T_PX T_BOLD T_TEXT
 T_NAMES=()
 while IFS=$'\t' read -r name cls parent x y w h tab face px bold _ text; do
@@ -133,7 +133,12 @@ done <"$WIN32_DIR/../window.tsv"
 TAB_CYCLE=()
 while read -r name; do [[ -z $name || $name == \#* ]] || TAB_CYCLE+=("$name"); done <"$WIN32_DIR/../tab-cycle.txt"
 
-SCALE=${SCALE:-1/1}
+# The scaling rule: the window's font (MS Sans Serif, 11 px at 96 dpi) is
+# scaled to the screen's dpi; the line it then measures, against the
+# designed 13, scales every place and size.
+probe measure "MS Sans Serif" "-$(((11 * SEEN_DPI + 48) / 96))"
+SCALE_LINE=$(cut -f2 <<<"$ANSWER")
+SCALE="$SCALE_LINE/13"
 # scaled N: N times the scale, rounded as the form reader rounds (MulDiv).
 scaled() {
     local num=${SCALE%/*} den=${SCALE#*/}

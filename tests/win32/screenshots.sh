@@ -48,7 +48,8 @@ shot() {
 frame_of() {
     local w x y ww wh l r t b
     w=$(xdotool search --onlyvisible --name "^${1//[()]/.}\$" | head -1)
-    eval "$(xdotool getwindowgeometry --shell "$w")"
+    read -r X Y WIDTH HEIGHT < <(xwininfo -id "$w" | awk '/Absolute upper-left X:/ {x=$4}
+        /Absolute upper-left Y:/ {y=$4} /^  Width:/ {w=$2} /^  Height:/ {h=$2} END {print x, y, w, h}')
     read -r l r t b < <(xprop -id "$w" _NET_FRAME_EXTENTS | sed -n 's/^[^=]* = //p' | tr -d ,)
     echo $((X - ${l:-0})) $((Y - ${t:-0})) $((WIDTH + ${l:-0} + ${r:-0})) $((HEIGHT + ${t:-0} + ${b:-0}))
 }

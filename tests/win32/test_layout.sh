@@ -6,14 +6,7 @@
 # the ratio of the measured text height to 13.
 source "$(dirname "$0")/lib.sh"
 
-# The scaling rule: the window's font (MS Sans Serif, 11 px at 96 dpi) is
-# scaled to the screen's dpi; the line it then measures, against 13, scales
-# every place and size.
-font_px=$(((11 * SEEN_DPI + 48) / 96))
-probe measure "MS Sans Serif" "-$font_px"
-line=$(cut -f2 <<<"$ANSWER")
-SCALE="$line/13"
-echo "INFO: $SEEN_DPI dpi: the window's font measures $line px a line, scale $SCALE"
+echo "INFO: $SEEN_DPI dpi: the window's font measures $SCALE_LINE px a line, scale $SCALE"
 
 start_exe 1
 wait_main || { summary; exit 1; }
