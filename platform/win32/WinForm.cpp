@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "vcl/Form.h"
 
+#include "vcl/Application.h"
 #include "vcl/GroupBox.h"
 #include "vcl/Label.h"
 #include "vcl/Memo.h"
@@ -147,6 +148,15 @@ LRESULT CALLBACK FormWindow::procedure(HWND window, UINT message, WPARAM wParam,
         InvalidateRect(window, nullptr, TRUE);
         return 0;
     }
+    case WM_SYSCOMMAND:
+        // The main form minimises the application: its window goes to the
+        // taskbar, and Windows hides the forms it owns until it is restored.
+        if ((wParam & 0xFFF0) == SC_MINIMIZE && form == Application->MainForm()
+            && GetWindow(window, GW_OWNER) == applicationWindow()) {
+            SendMessageW(applicationWindow(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+            return 0;
+        }
+        break;
     case WM_CLOSE:
         // Closed once, whichever way; hidden, the loop ends.
         if (!isClosed(*form)) {
@@ -238,8 +248,11 @@ bool formKey(const MSG& message)
 TForm::TForm(TComponent* AOwner)
     : TControl(AOwner,
                (FormWindow::registerClass(),
+                // Owned by the application's window: no taskbar button of
+                // its own.
                 CreateWindowExW(0, formClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
-                                CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr)),
+                                CW_USEDEFAULT, CW_USEDEFAULT, applicationWindow(), nullptr, GetModuleHandleW(nullptr),
+                                nullptr)),
                TColor::clBtnFace)
 {
 }
