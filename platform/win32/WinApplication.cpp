@@ -46,6 +46,7 @@ String programFileName()
 
 constexpr wchar_t applicationClass[] = L"VclApplication";
 HWND theWindow = nullptr;
+HWND applicationWindow();
 // Started minimised, the main form is first shown when the application is
 // restored.
 bool mainFormShown = false;
@@ -133,10 +134,8 @@ void showMainForm(TForm& form, TShowState state)
     form.Show(state);
 }
 
-} // namespace
-
-namespace vcl::win32 {
-
+// The application's window, which owns the main form: the taskbar's
+// button, titled with the application's title, and what Alt+Tab shows.
 HWND applicationWindow()
 {
     if (theWindow && IsWindow(theWindow))
@@ -163,7 +162,7 @@ HWND applicationWindow()
     return theWindow;
 }
 
-} // namespace vcl::win32
+} // namespace
 
 TApplication* Application = &theApplication;
 
@@ -230,6 +229,10 @@ void TApplication::HelpContext(int)
 void TApplication::SetMainForm(TForm* Form)
 {
     m_mainForm = Form;
+    // Owned by the application's window, the form has no taskbar button of
+    // its own.
+    SetWindowLongPtrW(static_cast<HWND>(Form->Handle()), GWLP_HWNDPARENT,
+                      reinterpret_cast<LONG_PTR>(applicationWindow()));
     Form->m_onMainFormClosed = [this, Form] {
         if (m_mainForm == Form)
             Terminate();

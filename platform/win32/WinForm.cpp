@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "vcl/Form.h"
 
-#include "vcl/Application.h"
 #include "vcl/GroupBox.h"
 #include "vcl/Label.h"
 #include "vcl/Memo.h"
@@ -149,13 +148,14 @@ LRESULT CALLBACK FormWindow::procedure(HWND window, UINT message, WPARAM wParam,
         return 0;
     }
     case WM_SYSCOMMAND:
-        // The main form minimises the application: its window goes to the
-        // taskbar, and Windows hides the forms it owns until it is restored.
-        if ((wParam & 0xFFF0) == SC_MINIMIZE && form == Application->MainForm()
-            && GetWindow(window, GW_OWNER) == applicationWindow()) {
-            SendMessageW(applicationWindow(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
-            return 0;
-        }
+        // The main form, owned by the application's window, minimises the
+        // application: that window goes to the taskbar and hides the form
+        // until it is restored.
+        if ((wParam & 0xFFF0) == SC_MINIMIZE)
+            if (HWND owner = GetWindow(window, GW_OWNER)) {
+                SendMessageW(owner, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+                return 0;
+            }
         break;
     case WM_CLOSE:
         // Closed once, whichever way; hidden, the loop ends.
@@ -248,11 +248,8 @@ bool formKey(const MSG& message)
 TForm::TForm(TComponent* AOwner)
     : TControl(AOwner,
                (FormWindow::registerClass(),
-                // Owned by the application's window: no taskbar button of
-                // its own.
                 CreateWindowExW(0, formClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
-                                CW_USEDEFAULT, CW_USEDEFAULT, applicationWindow(), nullptr, GetModuleHandleW(nullptr),
-                                nullptr)),
+                                CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr)),
                TColor::clBtnFace)
 {
 }

@@ -25,9 +25,4 @@ bool formKey(const MSG& message);
 // The form window whose keys the dialog manager handles, or nullptr.
 HWND formWindowOf(HWND window);
 
-// The application's window, which owns every form: the taskbar's button,
-// titled with the application's title, and what Alt+Tab shows. Made on
-// first use.
-HWND applicationWindow();
-
 } // namespace vcl::win32
