@@ -18,6 +18,10 @@ finish() {
 }
 trap finish EXIT
 
+# Without arguments it gives its usage and 2: a 32-bit build needs Wine's
+# 32-bit half, which Debian has only with the i386 architecture added.
+wine "$TASKBAR" >/dev/null 2>&1
+[[ $? == 2 ]] || { echo "SKIP: this Wine does not run $TASKBAR"; exit 77; }
 wine "$TASKBAR" "Z:$KAVRILENT" || failed=1
 
 wine "$KAVRILENT" &
