@@ -17,6 +17,8 @@ finish() {
     wineserver -w 2>/dev/null
 }
 trap finish EXIT
+# Made afresh: a prefix an earlier Wine made may no longer load.
+rm -rf "$WINEPREFIX"
 
 # Without arguments it gives its usage and 2: a 32-bit build needs Wine's
 # 32-bit half, which Debian has only with the i386 architecture added.
