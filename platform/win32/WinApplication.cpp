@@ -120,9 +120,9 @@ LRESULT CALLBACK applicationProcedure(HWND window, UINT message, WPARAM wParam, 
 }
 
 // The main form in the state the starting process asked for, under the
-// application's window. Neither is shown by SW_SHOWNORMAL alone, which
-// Windows may replace with STARTUPINFO's code for the first window of a
-// process that owns none.
+// application's window. That window is never shown by SW_SHOWNORMAL, which
+// Windows replaces with STARTUPINFO's code the first time a process shows
+// an unowned window with a caption: show code 3 would maximise it.
 void showMainForm(TForm& form, TShowState state)
 {
     if (state == TShowState::Minimized) {
