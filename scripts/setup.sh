@@ -6,9 +6,9 @@ build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-private-d
                 fontconfig libwayland-dev wayland-protocols
                 fonts-liberation2 fonts-wine qt6-translations-l10n)
 # The Windows builds: MinGW-w64 for x86-64 and x86, Python for the glyph
-# bitmaps, and Wine for their tests.
+# bitmaps, Wine for their tests, wixl for the installer.
 windows_packages=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64
-                  binutils-mingw-w64-i686 python3 wine wine64 fonts-wine)
+                  binutils-mingw-w64-i686 python3 wine wine64 fonts-wine wixl msitools)
 
 # installed_for PACKAGE[:ARCH]: installed for that architecture (by default
 # this machine's), or as a package for all. A root that holds another

@@ -6,6 +6,7 @@
 #include "widgets/QtControls.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QtTest>
 
@@ -13,11 +14,19 @@
 
 namespace {
 
-const QStringList cycleOrder = {
-    "MemFor1",         "MemFor2",           "BitBtnFor",        "EdtFor",    "MemRepeat1",  "MemRepeat2",
-    "BitBtnRepeat",    "EdtRepeat",         "MemWhile1",        "MemWhile2", "BitBtnWhile", "EdtWhile",
-    "BitBtnAbbrechen", "BitBtnInformation", "BitBtnSchliessen",
-};
+// tests/tab-cycle.txt, which the Windows build's checks read too.
+QStringList readCycle()
+{
+    QFile file(QStringLiteral(KAVRILENT_TEST_DIR "/tab-cycle.txt"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        qFatal("cannot read %s", qPrintable(file.fileName()));
+    QStringList names;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (!line.trimmed().isEmpty() && !line.startsWith('#'))
+            names << QString::fromUtf8(line.trimmed());
+    return names;
+}
+const QStringList cycleOrder = readCycle();
 
 QString nameOf(TForm1& form, QWidget* w)
 {

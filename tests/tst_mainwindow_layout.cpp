@@ -67,6 +67,27 @@ void tst_MainWindowLayout::window()
     QCOMPARE(results(*form), QStringList({"", "", ""}));
 }
 
+namespace {
+
+// tests/window.tsv, which the Windows build's checks read too: one row of
+// fields a control.
+QList<QStringList> windowTable()
+{
+    QFile file(QStringLiteral(KAVRILENT_TEST_DIR "/window.tsv"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        qFatal("cannot read %s", qPrintable(file.fileName()));
+    QList<QStringList> rows;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (!line.isEmpty() && !line.startsWith('#'))
+            rows << QString::fromUtf8(line).split(QLatin1Char('\t'));
+    for (const QStringList& row : rows)
+        if (row.size() != 13)
+            qFatal("window.tsv: %lld fields in the row of %s", qlonglong(row.size()), qPrintable(row.value(0)));
+    return rows;
+}
+
+} // namespace
+
 void tst_MainWindowLayout::controls_data()
 {
     QTest::addColumn<QString>("name");
@@ -80,43 +101,19 @@ void tst_MainWindowLayout::controls_data()
     QTest::addColumn<bool>("bold");
     QTest::addColumn<QString>("settings");
 
-    auto row = [](const char* name, const char* cls, const char* parent, QRect bounds, int tab, const QString& text,
-                  const char* face, int pixels, bool bold, const char* settings) {
-        QTest::newRow(name) << name << cls << parent << bounds << tab << text << face << pixels << bold << settings;
-    };
-    const QString problem =
-        QString::fromUtf8("Problemstellung: Addiere die natürlichen Zahlen n = 1 bis 10 mittels Iteration. "
-                          "Vergleiche dabei die Implementierung als For-, Repeat- und While-Schleife.");
-    row("LblProblemstellung", "TLabel", "Form1", {8, 84, 793, 13}, -1, problem, "MS Sans Serif", 11, false, "fixed");
-    row("BitBtnAbbrechen", "TBitBtn", "Form1", {384, 524, 105, 28}, 4, "&Abbrechen", "MS Sans Serif", 11, false,
-        "bkCancel");
-    row("BitBtnInformation", "TBitBtn", "Form1", {506, 524, 105, 28}, 5, "&Information", "MS Sans Serif", 11, false,
-        "bkHelp");
-    row("PnlUeberschrift", "TPanel", "Form1", {8, 8, 734, 49}, 0, "Kavrilent-Doverarar (V1.0)", "Arial", 21, true,
-        "navy");
-    row("GrpBoxFor", "TGroupBox", "Form1", {8, 128, 358, 201}, 1, "For-Schleife", "MS Sans Serif", 12, true, "");
-    row("GrpBoxRepeat", "TGroupBox", "Form1", {384, 128, 358, 201}, 2, "Repeat-Schleife", "MS Sans Serif", 12, true,
-        "");
-    row("GrpBoxWhile", "TGroupBox", "Form1", {8, 352, 358, 201}, 3, "While-Schleife", "MS Sans Serif", 12, true, "");
-    row("BitBtnSchliessen", "TBitBtn", "Form1", {628, 524, 105, 28}, 6, QString::fromUtf8("&Schließen"),
-        "MS Sans Serif", 11, false, "bkClose");
-    for (const char* loop : {"For", "Repeat", "While"}) {
-        const QString group = QStringLiteral("GrpBox%1").arg(QLatin1String(loop));
-        auto name = [loop](const char* role) {
-            return QStringLiteral("%1%2").arg(QLatin1String(role), QLatin1String(loop));
-        };
-        auto add = [&](const QString& n, const char* cls, QRect bounds, int tab, const QString& text, const char* face,
-                       int pixels, bool bold, const char* settings) {
-            QTest::newRow(qPrintable(n)) << n << cls << group << bounds << tab << text << face << pixels << bold
-                                         << settings;
-        };
-        add(name("Lbl") + "1", "TLabel", {8, 24, -1, -1}, -1, "Beschreibung:", "MS Sans Serif", 12, false, "");
-        add(name("Lbl") + "2", "TLabel", {184, 24, -1, -1}, -1, "Quellcode:", "MS Sans Serif", 12, false, "");
-        add(name("Lbl") + "3", "TLabel", {184, 171, -1, -1}, -1, "Summe:", "MS Sans Serif", 12, false, "");
-        add(name("Mem") + "1", "TMemo", {8, 45, 165, 106}, 0, QString(), "Courier New", 11, false, "btnface");
-        add(name("Mem") + "2", "TMemo", {184, 45, 165, 106}, 1, QString(), "Courier New", 11, false, "window");
-        add(name("BitBtn"), "TBitBtn", {8, 163, 105, 28}, 2, "Berechnen", "MS Sans Serif", 12, true, "bkRetry");
-        add(name("Edt"), "TEdit", {230, 166, 35, -1}, 3, "", "MS Sans Serif", 12, true, "window");
+    for (const QStringList& r : windowTable()) {
+        const QString& cls = r[1];
+        QRect bounds(r[3].toInt(), r[4].toInt(), r[5].toInt(), r[6].toInt());
+        // Labels but a fixed one size themselves to their text, edits their
+        // height to their font.
+        if (cls == "TLabel" && r[11] != "fixed")
+            bounds.setSize({-1, -1});
+        if (cls == "TEdit")
+            bounds.setHeight(-1);
+        // A memo's lines are memoLines' to check.
+        const QString text = cls == "TMemo" ? QString() : r[12];
+        QTest::newRow(qPrintable(r[0])) << r[0] << cls << r[2] << bounds << (r[7] == "-" ? -1 : r[7].toInt()) << text
+                                        << r[8] << r[9].toInt() << (r[10] == "1") << (r[11] == "-" ? QString() : r[11]);
     }
 }
 
@@ -328,31 +325,9 @@ void tst_MainWindowLayout::memoLines_data()
 {
     QTest::addColumn<QString>("memo");
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("MemFor1") << "MemFor1"
-                             << QStringList{"Initialisiere Summe", "", QString::fromUtf8("Zähle i von 1 bis 10 "),
-                                            "  bilde Summe"};
-    QTest::newRow("MemFor2") << "MemFor2"
-                             << QStringList{"Summe := 0;", "", "for i := 1 to 10 do", "  Summe := Summe + i;"};
-    QTest::newRow("MemRepeat1") << "MemRepeat1" << QStringList{"Initialisiere Summe",
-                                                               "Initialisiere i",
-                                                               "",
-                                                               "Wiederhole",
-                                                               QString::fromUtf8("  erhöhe i um 1 "),
-                                                               "  bilde Summe",
-                                                               "bis i gleich 10 ist"};
-    QTest::newRow("MemRepeat2") << "MemRepeat2"
-                                << QStringList{"Summe := 0;",           "i := 0;",      "", "repeat", "  Inc(i);",
-                                               "  Summe := Summe + i;", "until i = 10;"};
-    QTest::newRow("MemWhile1") << "MemWhile1" << QStringList{"Initialisiere Summe",
-                                                             "Initialisiere i",
-                                                             "",
-                                                             "Solange i nicht 10 ist",
-                                                             QString::fromUtf8("  erhöhe i um 1"),
-                                                             "  bilde Summe"};
-    QTest::newRow("MemWhile2") << "MemWhile2"
-                               << QStringList{
-                                      "Summe := 0;",           "i := 0;", "", "while i <> 10 do begin", "  Inc(i);",
-                                      "  Summe := Summe + i;", "end;"};
+    for (const QStringList& r : windowTable())
+        if (r[1] == "TMemo")
+            QTest::newRow(qPrintable(r[0])) << r[0] << r[12].split(QStringLiteral("\\r\\n"));
 }
 
 void tst_MainWindowLayout::memoLines()
