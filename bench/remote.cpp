@@ -35,12 +35,13 @@ struct Options
     int countRuns = 3;
     int allowance = 2;
     bool check = false;
+    bool trace = false;
 };
 
 void usage()
 {
     std::puts("usage: bench_remote --program PATH --baseline PATH [--delays MS,MS,...] [--runs N]\n"
-              "                    [--count-runs N] [--check [--allowance N]]");
+              "                    [--count-runs N] [--check [--allowance N]] [--trace]");
 }
 
 Options parse(int argc, char** argv)
@@ -73,6 +74,8 @@ Options parse(int argc, char** argv)
             o.allowance = std::atoi(value().c_str());
         else if (a == "--check")
             o.check = true;
+        else if (a == "--trace")
+            o.trace = true;
         else if (a == "--help" || a == "-h") {
             usage();
             std::exit(0);
@@ -208,6 +211,7 @@ int main(int argc, char** argv)
     d.startServer();
     XProxy proxy;
     proxy.start(d.name);
+    proxy.setTrace(o.trace);
     const std::vector<std::string> common = {"XDG_RUNTIME_DIR=" + runtimeDir,
                                              "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent",
                                              "QT_QPA_PLATFORM=xcb",

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -41,18 +42,22 @@ struct Chunk
     double ready;
     std::string bytes;
     bool answer; // holds a reply, an error or the setup
+    std::string answered; // what the replies answer, for the trace
 };
 
 struct Connection
 {
     int client = -1;
     int server = -1;
+    int generation = 0; // of the watch it was opened under
     bool big = false; // the client's byte order
     bool clientSetup = true; // its setup request still to come
     bool serverSetup = true;
     std::string fromClient, fromServer; // what is not parsed yet
     uint16_t sequence = 0;
+    uint16_t traced = 0;
     std::set<uint16_t> shmQueries;
+    uint8_t opcodes[65536] = {}; // of each request, by sequence
     std::deque<Chunk> toServer, toClient;
 
     uint16_t get16(const std::string& b, size_t at) const
@@ -97,6 +102,7 @@ struct Connection
             if (size < 4 || left < size)
                 break;
             ++sequence;
+            opcodes[sequence] = uint8_t(fromClient[at]);
             if (uint8_t(fromClient[at]) == kQueryExtension && size >= 8) {
                 const size_t n = get16(fromClient, at + 4);
                 if (8 + n <= size && fromClient.compare(at + 8, n, "MIT-SHM") == 0 && n == 7)
@@ -109,7 +115,7 @@ struct Connection
 
     // Complete packets of the server's, MIT-SHM answered as absent; whether
     // one of them answers the client.
-    std::string parseServer(bool& answer)
+    std::string parseServer(bool& answer, std::string& answered)
     {
         std::string out;
         size_t at = 0;
@@ -136,6 +142,7 @@ struct Connection
             } else if (packet[0] == 0 || packet[0] == 1) {
                 answer = true;
                 const uint16_t seq = get16(packet, 2);
+                answered += (packet[0] ? " " : " error:") + std::to_string(opcodes[seq]) + "#" + std::to_string(seq);
                 if (packet[0] == 1 && shmQueries.erase(seq))
                     std::fill(packet.begin() + 8, packet.begin() + 12, '\0'); // present, opcode, event, error
             }
@@ -234,8 +241,10 @@ void XProxy::stop()
 void XProxy::watch(pid_t pid)
 {
     m_pid = pid;
+    ++m_generation;
     m_roundTrips = 0;
-    m_sentSinceCount = false;
+    if (m_trace)
+        std::fprintf(stderr, "watching %d\n", int(pid));
 }
 
 void XProxy::run()
@@ -243,16 +252,20 @@ void XProxy::run()
     std::vector<std::unique_ptr<Connection>> connections;
     double quietSince = -1;
     uint64_t lastRun = 0;
+    // Replies reached the client while it slept: whether it was waiting
+    // for them shows in what it does next, sending before it sleeps again.
+    bool judging = false;
+    int judgingGeneration = 0;
+    std::string judged;
     char buffer[65536];
     while (!m_stop) {
         const double now = nowMs();
         const bool lockStep = m_lockStep;
-        // Is the watched client waiting? Sampled only while data is held.
         bool holding = false;
         for (const auto& c : connections)
             holding = holding || !c->toClient.empty();
         bool quiet = false;
-        if (holding) {
+        if (holding || judging) {
             uint64_t run = 0;
             if (!asleep(m_pid, run))
                 quietSince = -1;
@@ -262,6 +275,9 @@ void XProxy::run()
         } else {
             quietSince = -1;
         }
+        // Asleep again without a word: it was waiting for something else.
+        if (judging && (quiet || judgingGeneration != m_generation))
+            judging = false;
 
         double nextDue = 1e300;
         for (auto& c : connections) {
@@ -270,25 +286,43 @@ void XProxy::run()
                     shutdown(c->client, SHUT_RDWR);
                 c->toServer.pop_front();
             }
-            std::string out;
-            bool answer = false;
+            // What is due; in lock-step only once the client sleeps, and
+            // then up to its last reply, so that what it does next tells.
+            size_t due = 0;
+            size_t lastAnswer = 0;
             bool capped = false;
-            while (!c->toClient.empty() && c->toClient.front().ready <= now) {
-                const Chunk& chunk = c->toClient.front();
-                if (lockStep && !quiet) {
+            for (const Chunk& chunk : c->toClient) {
+                if (chunk.ready > now)
+                    break;
+                if (lockStep && !quiet && !judging) {
                     if (now - chunk.ready < kLockStepCapMs)
                         break;
                     capped = true;
                 }
+                ++due;
+                if (chunk.answer)
+                    lastAnswer = due;
+            }
+            if (lockStep && (judging || (!quiet && !capped)))
+                due = 0;
+            else if (lockStep && lastAnswer && !capped)
+                due = lastAnswer;
+            std::string out;
+            std::string answered;
+            bool answer = false;
+            for (size_t i = 0; i < due; ++i) {
+                Chunk& chunk = c->toClient.front();
                 out += chunk.bytes;
                 answer = answer || chunk.answer;
+                answered += chunk.answered;
                 c->toClient.pop_front();
             }
             if (!out.empty()) {
                 uint64_t run = 0;
-                if (answer && !capped && m_sentSinceCount && (lockStep ? quiet : asleep(m_pid, run))) {
-                    ++m_roundTrips;
-                    m_sentSinceCount = false;
+                if (answer && !capped && c->generation == m_generation && (lockStep ? quiet : asleep(m_pid, run))) {
+                    judging = true;
+                    judgingGeneration = c->generation;
+                    judged = answered;
                 }
                 if (!sendAll(c->client, out))
                     shutdown(c->server, SHUT_RDWR);
@@ -300,6 +334,8 @@ void XProxy::run()
                 nextDue = std::min(
                     nextDue, lockStep ? std::max(now, c->toClient.front().ready) + 0.25 : c->toClient.front().ready);
         }
+        if (judging)
+            nextDue = std::min(nextDue, now + 0.25);
 
         std::vector<pollfd> fds = {{m_wake[0], POLLIN, 0}, {m_listen, POLLIN, 0}};
         for (const auto& c : connections) {
@@ -325,6 +361,7 @@ void XProxy::run()
                 auto c = std::make_unique<Connection>();
                 c->client = client;
                 c->server = server;
+                c->generation = m_generation;
                 connections.push_back(std::move(c));
             } else {
                 if (client >= 0)
@@ -345,8 +382,19 @@ void XProxy::run()
                 if (n > 0) {
                     c.fromClient.append(buffer, size_t(n));
                     c.parseClient();
-                    c.toServer.push_back({received + delay, std::string(buffer, size_t(n)), false});
-                    m_sentSinceCount = true;
+                    c.toServer.push_back({received + delay, std::string(buffer, size_t(n)), false, {}});
+                    if (judging && c.generation == judgingGeneration && judgingGeneration == m_generation) {
+                        judging = false;
+                        ++m_roundTrips;
+                        if (m_trace) {
+                            std::string sent;
+                            for (uint16_t q = uint16_t(c.traced + 1); q != uint16_t(c.sequence + 1); ++q)
+                                sent += " " + std::to_string(c.opcodes[q]);
+                            c.traced = c.sequence;
+                            std::fprintf(stderr, "round trip %d: replies to request%s; then sent:%s\n",
+                                         int(m_roundTrips), judged.c_str(), sent.c_str());
+                        }
+                    }
                 } else if (n == 0 || errno != EINTR) {
                     gone = true;
                 }
@@ -356,9 +404,10 @@ void XProxy::run()
                 if (n > 0) {
                     c.fromServer.append(buffer, size_t(n));
                     bool answer = false;
-                    std::string packets = c.parseServer(answer);
+                    std::string answered;
+                    std::string packets = c.parseServer(answer, answered);
                     if (!packets.empty())
-                        c.toClient.push_back({received + delay, std::move(packets), answer});
+                        c.toClient.push_back({received + delay, std::move(packets), answer, answered});
                 } else if (n == 0 || errno != EINTR) {
                     gone = true;
                 }

@@ -36,6 +36,10 @@ public:
     // again at 0.
     void watch(pid_t pid);
     int roundTrips() const { return m_roundTrips; }
+    // Each round trip counted goes to stderr with the major opcodes of the
+    // requests it answers (X11/Xproto.h, or the extensions' as the server
+    // numbered them).
+    void setTrace(bool on) { m_trace = on; }
 
 private:
     void run();
@@ -49,6 +53,8 @@ private:
     std::atomic<bool> m_lockStep{false};
     std::atomic<pid_t> m_pid{0};
     std::atomic<int> m_roundTrips{0};
-    std::atomic<bool> m_sentSinceCount{false};
+    // Counts only for connections opened since the last watch().
+    std::atomic<int> m_generation{0};
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_trace{false};
 };

@@ -50,8 +50,7 @@ void floatOnTilingXWayland(QWidget* window, QSize clientSize)
     // may not be up yet when the first X11 client starts XWayland. Plain X11
     // sessions pay no round trip for the question.
     if (qEnvironmentVariableIsEmpty("SWAYSOCK")) {
-        xcb_connection_t* c = connection();
-        if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || !c || managerName(c) != "wlroots wm")
+        if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || windowManager().name != "wlroots wm")
             return;
     }
     new FixOnShow(window, clientSize);
