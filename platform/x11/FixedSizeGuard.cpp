@@ -66,6 +66,9 @@ public:
     {
         if (QCoreApplication* app = QCoreApplication::instance())
             app->removeNativeEventFilter(this);
+        if (xcb_connection_t* c = m_wmAsks.empty() ? nullptr : connection())
+            for (const WmAsk& ask : m_wmAsks)
+                xcb_discard_reply(c, ask.cookie.sequence);
     }
 
     static FixedSizeGuard* of(QWidget* window)
