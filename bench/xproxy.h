@@ -7,17 +7,18 @@
 // and the watched client's blocking round trips counted.
 //
 // A round trip is counted when data holding a reply (or an error, or the
-// connection's setup) reaches the client while all its threads sleep, after
-// it has sent something since the last one counted: it was waiting for that
-// reply. Several replies it waits for in turn, all asked before the first
-// came, count once. In lock-step mode the server's data is held until the
-// client sleeps, so that every such wait is seen however busy the machine is;
-// with a delay alone a short wait under load may pass unseen.
+// connection's setup) reaches the client while all its threads sleep, and
+// the client then sends before it sleeps again: it was waiting for that
+// reply. An answer it reads later, while it waits for an event, is none;
+// several replies it waits for in turn, all asked before the first came,
+// count once. In lock-step mode the server's data is held until the client
+// sleeps and then given up to its last reply, so that every such wait is
+// seen however busy the machine is; with a delay alone a short wait under
+// load may pass unseen.
 
 #include <sys/types.h>
 
 #include <atomic>
-#include <mutex>
 #include <string>
 #include <thread>
 
