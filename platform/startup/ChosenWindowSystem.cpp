@@ -1,10 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "startup/ChosenWindowSystem.h"
 
-#include "startup/DisplayLoss.h"
-#include "startup/Platform.h"
-#include "x11/X11Connection.h"
-
 #include "wayland/WaylandWindowSystem.h"
 #include "windowsystem/OffscreenWindowSystem.h"
 #include "x11/X11WindowSystem.h"
@@ -19,17 +15,8 @@ WindowSystem* chosen = nullptr;
 
 } // namespace
 
-void prepareWindowSystem()
-{
-    if (platform::triesX11First())
-        x11::startInterningAtoms(platform::x11DisplayOption(), closingStartupConnection);
-}
-
 void chooseWindowSystem()
 {
-    // Its connection is closed before the display's loss watch takes Qt
-    // to be up.
-    x11::finishInterningAtoms();
     if (chosen)
         return;
     const QString platform = QGuiApplication::platformName();

@@ -9,11 +9,6 @@
 
 namespace vcl {
 
-// Before the application object is made, after platform::choose(): where
-// Qt will try X11 first, the X11 room asks its server what it can while Qt
-// opens its own connection.
-void prepareWindowSystem();
-
 // Decides once, by the platform Qt opened, which window system the process
 // runs on. Call once the application object exists.
 void chooseWindowSystem();

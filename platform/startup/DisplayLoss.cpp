@@ -18,7 +18,6 @@
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
@@ -53,16 +52,6 @@ std::atomic<int> chosen{-1};
 // Set as the application object goes: its own xcb_disconnect() shuts the
 // socket down, which the watching thread would take for the server's doing.
 std::atomic<bool> closingOwnConnection{false};
-
-// The socket (by its inode: the descriptor's number is free again once it is
-// closed) of the start-up connection going, see closingStartupConnection.
-std::atomic<ino_t> startupSocket{0};
-
-ino_t socketInode(int fd)
-{
-    struct stat status;
-    return ::fstat(fd, &status) == 0 ? status.st_ino : 0;
-}
 
 bool mayBeOurs(Kind kind)
 {
@@ -104,8 +93,7 @@ bool isServerSocket(const KnownDisplay& display, const sockaddr_un& peer, sockle
 }
 
 // This process's connection to a local display: the descriptor, or -1.
-// inode, where given, is the socket's.
-int displaySocket(Kind& kind, ino_t* inode = nullptr)
+int displaySocket(Kind& kind)
 {
     // Qt opens its connection among the process's first descriptors.
     for (int fd = 0; fd < 1024; ++fd) {
@@ -115,12 +103,7 @@ int displaySocket(Kind& kind, ino_t* inode = nullptr)
             continue;
         for (const Kind candidate : {X11, Wayland})
             if (mayBeOurs(candidate) && isServerSocket(known[candidate], peer, length)) {
-                const ino_t socket = socketInode(fd);
-                if (socket && socket == startupSocket)
-                    break;
                 kind = candidate;
-                if (inode)
-                    *inode = socket;
                 return fd;
             }
     }
@@ -344,17 +327,12 @@ void watchDisplaySocket()
             // a scan that found no connection yet, while Qt comes up and
             // opens one; that is no reason to stop watching.
             const bool qtUp = chosen >= 0;
-            ino_t inode = 0;
-            const int fd = displaySocket(kind, &inode);
+            const int fd = displaySocket(kind);
             if (fd >= 0) {
                 // Asked again now and then: Qt may close it and open another.
                 if (hungUp(fd, 1000)) {
                     if (closingOwnConnection)
                         return;
-                    // Found before it was said to go: a new scan finds
-                    // Qt's, should the server have gone with it.
-                    if (inode && inode == startupSocket)
-                        continue;
                     leave(kind);
                 }
                 continue;
@@ -367,12 +345,6 @@ void watchDisplaySocket()
         }
     }).detach();
 #endif
-}
-
-void closingStartupConnection(int socket)
-{
-    if (socket >= 0)
-        startupSocket = socketInode(socket);
 }
 
 void endIfDisplayLost()

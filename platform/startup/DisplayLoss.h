@@ -25,10 +25,6 @@ void watchDisplayConnection();
 // round trips when the compositor goes while it comes up. Call after
 // endOnDisplayLoss().
 void watchDisplaySocket();
-// A connection of the program's own to the X display that lives only while
-// Qt starts: its socket, shut down as it closes, is neither watched nor a
-// loss. Call before it is closed.
-void closingStartupConnection(int socket);
 // Ends the process as above if the display is lost already. Call once the
 // application object is up, and where the event loop has ended: Qt may end
 // it, in place of exit(), when it finds the connection broken (Qt 6.11).

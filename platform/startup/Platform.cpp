@@ -17,7 +17,6 @@ namespace {
 
 // Qt takes -platform out of argv while it starts, so it is kept here.
 QString platformOption;
-const char* displayOption = nullptr;
 
 bool isSet(const char* name)
 {
@@ -87,10 +86,6 @@ void choose(const char* appId, int argc, char** argv)
     for (int i = 1; i + 1 < argc; ++i)
         if (argv[i] && argv[i + 1] && std::strcmp(argv[i], "-platform") == 0)
             platformOption = QString::fromLocal8Bit(argv[i + 1]);
-    // Qt's xcb plugin takes -display over DISPLAY.
-    for (int i = 1; i + 1 < argc; ++i)
-        if (argv[i] && argv[i + 1] && (std::strcmp(argv[i], "-display") == 0 || std::strcmp(argv[i], "--display") == 0))
-            displayOption = argv[i + 1];
     // The desktop entry's id: Wayland's app id, which docks and task
     // switchers match against the entry.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(appId));
@@ -100,18 +95,6 @@ void choose(const char* appId, int argc, char** argv)
     // window's hints were made for. A stale DISPLAY still leaves Wayland.
     if (isSet("DISPLAY") && waylandSession())
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
-}
-
-bool triesX11First()
-{
-    const QStringList tried = platformsTried();
-    return !tried.isEmpty() && tried.first().section(QLatin1Char(':'), 0, 0) == QLatin1String("xcb")
-        && (displayOption || isSet("DISPLAY"));
-}
-
-const char* x11DisplayOption()
-{
-    return displayOption;
 }
 
 bool showQtMessages()

@@ -15,11 +15,6 @@ namespace vcl::platform {
 // Keeps argv for a -platform option.
 void choose(const char* appId, int argc, char** argv);
 
-// Whether the first platform Qt will try is X11, and the display it will
-// open there (its -display option; nullptr for DISPLAY). After choose().
-bool triesX11First();
-const char* x11DisplayOption();
-
 // Whether Qt's own start-up messages go out as they come: when the user
 // asked for them through QT_DEBUG_PLUGINS or QT_LOGGING_RULES.
 bool showQtMessages();

@@ -127,7 +127,6 @@ void TApplication::Initialize(int& argc, char** argv)
     vcl::FontConfigLoader fontConfig;
     fontConfig.start();
     vcl::watchDisplaySocket();
-    vcl::prepareWindowSystem();
     auto* app = new QApplication(argc, argv);
     fontConfig.finish();
     startingUp = false;

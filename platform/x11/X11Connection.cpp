@@ -8,12 +8,8 @@
 #include <QtGui/qguiapplication_platform.h>
 
 #include <algorithm>
-#include <array>
-#include <atomic>
 #include <cstdlib>
 #include <optional>
-#include <string>
-#include <thread>
 
 namespace vcl::x11 {
 namespace {
@@ -53,57 +49,11 @@ struct AtomCache
 };
 AtomCache atomCache;
 
-// The room's atoms as the start-up thread interned them, in kRoomAtoms'
-// order; read once it has been joined.
-enum EarlyState { NotYet, Connecting, Given };
-struct EarlyAtoms
-{
-    std::thread thread;
-    // Given up on where Qt came up before the thread even began: it would
-    // save nothing then, and a display that took the number meanwhile may
-    // never answer.
-    std::atomic<int> state{NotYet};
-    bool interned = false;
-    std::array<xcb_atom_t, std::size(kRoomAtoms)> atoms{};
-};
-EarlyAtoms earlyAtoms;
-
 AtomCache& cacheFor(xcb_connection_t* c)
 {
-    if (atomCache.connection != c) {
+    if (atomCache.connection != c)
         atomCache = AtomCache{c, {}};
-        // For the first connection only: the server may be another later.
-        if (earlyAtoms.interned && !earlyAtoms.thread.joinable()) {
-            for (size_t i = 0; i < std::size(kRoomAtoms); ++i)
-                atomCache.atoms.insert(QByteArray(kRoomAtoms[i]), Atom{earlyAtoms.atoms[i], std::nullopt});
-            earlyAtoms.interned = false;
-        }
-    }
     return atomCache;
-}
-
-void internEarly(std::string display, void (*closing)(int))
-{
-    int expected = NotYet;
-    if (!earlyAtoms.state.compare_exchange_strong(expected, Connecting))
-        return;
-    xcb_connection_t* c = xcb_connect(display.empty() ? nullptr : display.c_str(), nullptr);
-    if (!xcb_connection_has_error(c)) {
-        std::array<xcb_intern_atom_cookie_t, std::size(kRoomAtoms)> asked;
-        for (size_t i = 0; i < asked.size(); ++i)
-            asked[i] = xcb_intern_atom(c, 0, uint16_t(qstrlen(kRoomAtoms[i])), kRoomAtoms[i]);
-        bool all = true;
-        for (size_t i = 0; i < asked.size(); ++i) {
-            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, asked[i], nullptr);
-            all = all && reply;
-            earlyAtoms.atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-            std::free(reply);
-        }
-        earlyAtoms.interned = all;
-    }
-    if (closing)
-        closing(xcb_get_file_descriptor(c));
-    xcb_disconnect(c);
 }
 
 xcb_intern_atom_cookie_t intern(xcb_connection_t* c, const char* name)
@@ -130,24 +80,6 @@ void prefetchAtoms(xcb_connection_t* c)
             cache.atoms.insert(key, Atom{XCB_ATOM_NONE, intern(c, name)});
     }
     xcb_flush(c);
-}
-
-void startInterningAtoms(const char* display, void (*closing)(int))
-{
-    if (earlyAtoms.thread.joinable())
-        return;
-    earlyAtoms.interned = false;
-    earlyAtoms.state = NotYet;
-    earlyAtoms.thread = std::thread(internEarly, std::string(display ? display : ""), closing);
-}
-
-void finishInterningAtoms()
-{
-    if (!earlyAtoms.thread.joinable())
-        return;
-    int expected = NotYet;
-    earlyAtoms.state.compare_exchange_strong(expected, Given);
-    earlyAtoms.thread.join();
 }
 
 xcb_atom_t atom(xcb_connection_t* c, const char* name)

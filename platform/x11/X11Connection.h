@@ -24,21 +24,7 @@ xcb_connection_t* connection();
 
 // Sends the question for every atom this room uses, without waiting: the
 // answers come together, the first atom() then waits once for them all.
-// Atoms already interned while Qt started are taken as they are.
 void prefetchAtoms(xcb_connection_t* c);
-
-// Interns the room's atoms on a short connection of its own to the display
-// Qt will open (display: its -display option, else nullptr for DISPLAY),
-// on a thread, while Qt opens its own connection: over a network link that
-// batch's wait then comes while Qt waits anyway. Atoms belong to the server,
-// so their values hold on Qt's connection too. Call before the application
-// object is made. closing is told the connection's socket before it is
-// closed, which libxcb shuts down as it closes it.
-void startInterningAtoms(const char* display, void (*closing)(int socket));
-// Joins that thread (its connection is closed by then): what it interned
-// goes to the next connection's cache; where it failed, prefetchAtoms asks
-// on Qt's connection as before. Call once the application object exists.
-void finishInterningAtoms();
 // The atom of the name, interned once per connection.
 xcb_atom_t atom(xcb_connection_t* c, const char* name);
 
