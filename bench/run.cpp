@@ -17,7 +17,7 @@
 #include <map>
 
 RunResult runOnce(Display& d, Launcher& launcher, const std::vector<std::string>& env,
-                  const std::vector<std::string>& argv, const Timing& timing)
+                  const std::vector<std::string>& argv, const Timing& timing, const RunHooks& hooks)
 {
     RunResult result;
     d.drain();
@@ -29,6 +29,8 @@ RunResult runOnce(Display& d, Launcher& launcher, const std::vector<std::string>
     xcb_window_t drawn = 0;
 
     const Msg started = launcher.launch(env, argv);
+    if (hooks.started)
+        hooks.started(started.pid);
     result.launcherMiB = double(started.maxrssKb) / 1024.0;
     const double t0 = started.timeMs;
     const int xfd = xcb_get_file_descriptor(d.c);
@@ -72,6 +74,8 @@ RunResult runOnce(Display& d, Launcher& launcher, const std::vector<std::string>
         const double now = nowMs();
         if (closeSent < 0 && firstDraw >= 0
             && (now - lastDraw >= timing.settleMs || now - firstDraw >= timing.settleLimitMs)) {
+            if (hooks.closing)
+                hooks.closing();
             xcb_client_message_event_t message{};
             message.response_type = XCB_CLIENT_MESSAGE;
             message.format = 32;

@@ -6,6 +6,7 @@
 #include "launcher.h"
 #include "xserver.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,5 +28,13 @@ struct RunResult
     double launcherMiB = 0;
 };
 
+// started is told the child's pid as it starts, closing the moment the
+// close request goes out.
+struct RunHooks
+{
+    std::function<void(pid_t)> started;
+    std::function<void()> closing;
+};
+
 RunResult runOnce(Display& d, Launcher& launcher, const std::vector<std::string>& env,
-                  const std::vector<std::string>& argv, const Timing& timing);
+                  const std::vector<std::string>& argv, const Timing& timing, const RunHooks& hooks = {});

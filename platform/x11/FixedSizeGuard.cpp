@@ -12,9 +12,12 @@
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
+#include <xcb/xcbext.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <utility>
 
@@ -56,6 +59,7 @@ public:
         m_confirm.setSingleShot(true);
         m_confirm.setInterval(kSettleMs);
         connect(&m_confirm, &QTimer::timeout, this, [this] { confirmSize(); });
+        m_wmStateAtom = atom(connection(), "_NET_WM_STATE");
         window->installEventFilter(this);
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
@@ -64,6 +68,9 @@ public:
     {
         if (QCoreApplication* app = QCoreApplication::instance())
             app->removeNativeEventFilter(this);
+        if (xcb_connection_t* c = m_wmAsks.empty() ? nullptr : connection())
+            for (const WmAsk& ask : m_wmAsks)
+                xcb_discard_reply(c, ask.cookie.sequence);
     }
 
     static FixedSizeGuard* of(QWidget* window)
@@ -78,14 +85,19 @@ public:
 
     void setFixedSize(QSize size)
     {
+        const bool first = !m_fixed.isValid();
         m_fixed = size;
         applyLimit();
+        if (first)
+            askWmState();
     }
 
     // The frame's place, given by the program: also where a restore goes,
     // should the window be maximised before the move has reached it.
     void moveHome(QPoint place)
     {
+        for (WmAsk& ask : m_wmAsks)
+            ask.home.reset();
         m_home = place;
         if (m_backHome)
             m_backHome = place;
@@ -105,9 +117,13 @@ protected:
         if (watched != m_window)
             return false;
         switch (event->type()) {
-        case QEvent::WinIdChange: applyLimit(); break;
+        case QEvent::WinIdChange:
+            applyLimit();
+            askWmState();
+            break;
         case QEvent::Show:
-            // A window shown maximised has its designed place only now.
+            // A window shown maximised has its designed place only now. A
+            // place offered before is not waited for: it is this one.
             if (!m_home && m_window->size() == m_fixed)
                 m_home = framePos();
             break;
@@ -119,9 +135,8 @@ protected:
                 m_refused = QSize();
                 m_tries = 0;
                 // Where the manager restores a window to is checked first.
-                if (!(m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && !m_backHome
-                    && !managerHoldsSize())
-                    m_home = framePos();
+                if (!(m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && !m_backHome)
+                    offerHome(framePos());
             } else if (event->type() == QEvent::Resize) {
                 m_settle.start();
             }
@@ -138,9 +153,9 @@ protected:
             // it was before the program's own move had reached it; on the way
             // back it reports other places first (the screen's corner).
             if (!(was & large) && (is & large))
-                m_beforeLarge = m_home;
+                m_beforeLarge = home();
             if ((was & large) && !(is & (large | Qt::WindowMinimized))) {
-                m_backHome = m_beforeLarge ? m_beforeLarge : m_home;
+                m_backHome = m_beforeLarge ? m_beforeLarge : home();
                 m_beforeLarge.reset();
                 m_userMoved = false;
                 if (m_backHome)
@@ -164,7 +179,14 @@ protected:
         if (type != "xcb_generic_event_t")
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        readWmState(Read::Arrived);
         switch (event->response_type & 0x7f) {
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            if (m_fixed.isValid() && e->window == nativeWindow(m_window) && e->atom == m_wmStateAtom)
+                askWmState();
+            return false;
+        }
         case XCB_CONFIGURE_NOTIFY: {
             const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
             if (!m_fixed.isValid() || e->window != nativeWindow(m_window))
@@ -184,6 +206,78 @@ private:
         const QScreen* screen = m_window->screen();
         const QSize virtualSize = screen ? screen->virtualSize() : QSize(kMaxExtent, kMaxExtent);
         return virtualSize.expandedTo(m_fixed).boundedTo(QSize(kMaxExtent, kMaxExtent));
+    }
+
+    // The manager's state comes from its property's changes: each is asked
+    // for as it is told, and read as it comes, never waited for at an event.
+    void askWmState()
+    {
+        xcb_connection_t* c = connection();
+        const xcb_window_t id = nativeWindow(m_window);
+        if (!c || !id || !m_fixed.isValid())
+            return;
+        m_wmAsks.push_back({x11::askWmState(c, id), std::nullopt});
+        xcb_flush(c);
+    }
+
+    enum class Read { Arrived, Places, All };
+    // Reads the answers that have come; waits for those a place depends on
+    // (Places) or for every one asked (All).
+    void readWmState(Read until)
+    {
+        xcb_connection_t* c = connection();
+        while (c && !m_wmAsks.empty()) {
+            const bool wait = until == Read::All
+                || (until == Read::Places
+                    && std::any_of(m_wmAsks.begin(), m_wmAsks.end(), [](const WmAsk& a) { return bool(a.home); }));
+            void* answer = nullptr;
+            xcb_generic_error_t* error = nullptr;
+            if (wait)
+                answer = xcb_wait_for_reply(c, m_wmAsks.front().cookie.sequence, &error);
+            else if (!xcb_poll_for_reply(c, m_wmAsks.front().cookie.sequence, &answer, &error))
+                break;
+            // A window gone meanwhile has no state.
+            m_wm = wmControlOf(c, static_cast<xcb_get_property_reply_t*>(answer));
+            m_wmKnown = true;
+            std::free(answer);
+            std::free(error);
+            if (const std::optional<QPoint> place = m_wmAsks.front().home; place && !m_wm.any())
+                m_home = place;
+            m_wmAsks.pop_front();
+        }
+    }
+
+    // The frame's place at the designed size becomes home unless the
+    // manager's state held the size then: decided once the answer about
+    // the state last told has come.
+    void offerHome(QPoint place)
+    {
+        readWmState(Read::Arrived);
+        if (!m_wmAsks.empty())
+            m_wmAsks.back().home = place;
+        else if (!currentWm().any())
+            m_home = place;
+    }
+
+    std::optional<QPoint> home()
+    {
+        readWmState(Read::Places);
+        return m_home;
+    }
+
+    // workaround: fluxbox-split-maximise
+    // Whether the manager's state owns the window's size in some
+    // direction, as it last told. Qt counts a window maximised only in
+    // both; fluxbox (1.3) sets one direction, then the borderless frame of a
+    // maximised window, then the other, and undoes them in the reverse
+    // order. A frame place taken in between, from that frame's margins,
+    // lies a border width off.
+    WmControl currentWm()
+    {
+        if (!m_wmKnown && m_wmAsks.empty())
+            askWmState();
+        readWmState(Read::All);
+        return m_wm;
     }
 
     void applyLimit()
@@ -235,7 +329,7 @@ private:
         const xcb_window_t id = nativeWindow(m_window);
         if (!c || !id || !m_window->isVisible() || m_window->size() != m_fixed
             || (m_window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
-            || wmControl(c, id).any())
+            || currentWm().any())
             return;
         const QWindow* handle = m_window->windowHandle();
         const qreal ratio = handle ? handle->devicePixelRatio() : 1.0;
@@ -274,7 +368,7 @@ private:
             else if (m_window->size() == m_fixed && framePos() != *back)
                 placeFrame(*back);
         }
-        const WmControl wm = wmControl(c, id);
+        const WmControl wm = currentWm();
         QSize target = m_window->size();
         if (!wm.width)
             target.setWidth(m_fixed.width());
@@ -288,27 +382,14 @@ private:
             m_tries = 0;
         m_refused = m_window->size();
         ++m_tries;
-        if (!wm.any() && m_home) {
+        if (const std::optional<QPoint> at = home(); !wm.any() && at) {
             // The place is the frame's, as the window was placed; the
             // client lies inside it by the frame's margins.
-            m_window->setGeometry(QRect(*m_home + inset(), target));
+            m_window->setGeometry(QRect(*at + inset(), target));
         } else
             m_window->resize(target);
         m_confirms = 0;
         m_confirm.start();
-    }
-
-    // workaround: fluxbox-split-maximise
-    // Whether the manager's state owns the window's size in some direction.
-    // Qt counts a window maximised only in both; fluxbox (1.3) sets one
-    // direction, then the borderless frame of a maximised window, then the
-    // other, and undoes them in the reverse order. A frame place taken in
-    // between, from that frame's margins, lies a border width off.
-    bool managerHoldsSize() const
-    {
-        xcb_connection_t* c = connection();
-        const xcb_window_t id = nativeWindow(m_window);
-        return c && id && wmControl(c, id).any();
     }
 
     QPoint inset() const
@@ -339,6 +420,17 @@ private:
     std::optional<QPoint> m_backHome;
     std::optional<QPoint> m_beforeLarge;
     bool m_userMoved = false;
+    // The questions about the manager's state not yet read, each with the
+    // place that becomes home should the answer leave the size free.
+    struct WmAsk
+    {
+        xcb_get_property_cookie_t cookie;
+        std::optional<QPoint> home;
+    };
+    std::deque<WmAsk> m_wmAsks;
+    WmControl m_wm;
+    bool m_wmKnown = false;
+    xcb_atom_t m_wmStateAtom = XCB_ATOM_NONE;
     QTimer m_settle;
     QTimer m_confirm;
     int m_confirms = 0;

@@ -23,10 +23,9 @@ namespace {
 // Longest time a new window's map waits for the manager to tell its frame.
 constexpr qint64 kFrameAnswerMs = 250;
 
-// _NET_FRAME_EXTENTS of a window, if set.
-std::optional<QMargins> readFrameExtents(xcb_connection_t* c, xcb_window_t w, xcb_atom_t extents)
+// The answer to a GetProperty of _NET_FRAME_EXTENTS, if set.
+std::optional<QMargins> frameExtentsOf(xcb_connection_t* c, xcb_get_property_cookie_t cookie)
 {
-    const auto cookie = xcb_get_property(c, 0, w, extents, XCB_ATOM_CARDINAL, 0, 4);
     xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
     std::optional<QMargins> result;
     if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
@@ -45,6 +44,7 @@ struct FrameQuestion
     xcb_connection_t* connection = nullptr;
     xcb_window_t probe = 0;
     xcb_atom_t extents = XCB_ATOM_NONE;
+    xcb_atom_t request = XCB_ATOM_NONE;
 };
 std::optional<FrameQuestion> frameQuestion;
 
@@ -56,30 +56,35 @@ void askNewWindowFrame()
     // Once per connection: an application made anew has a new one.
     if (frameQuestion && frameQuestion->connection == c)
         return;
-    frameQuestion = FrameQuestion{c};
+    frameQuestion.emplace().connection = c;
     if (!c)
         return;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    const xcb_atom_t request = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    if (!screen || !supportedByWm(c, screen->root, request))
+    if (!screen)
         return;
+    // The room's atoms in one batch: the one wait here is for them all.
+    prefetchAtoms(c);
+    FrameQuestion& question = *frameQuestion;
+    question.request = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    question.extents = atom(c, "_NET_FRAME_EXTENTS");
     // Asked for a window of our own that is never mapped: a plain top-level
     // window gets the frame of any normal, resizable window with all its
     // title bar buttons, as ours is. Asking for the form's window instead
     // would make it natively before Qt has its show state, which Qt then
     // no longer applies (a window started minimised would open normal).
-    const xcb_window_t probe = xcb_generate_id(c);
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    // Asked before the manager's _NET_SUPPORTED is read, with the answer: a
+    // manager that does not know the message ignores it.
+    question.probe = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, question.probe, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
     xcb_client_message_event_t event = {};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
-    event.window = probe;
-    event.type = request;
+    event.window = question.probe;
+    event.type = question.request;
     xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&event));
     xcb_flush(c);
-    frameQuestion = FrameQuestion{c, probe, atom(c, "_NET_FRAME_EXTENTS")};
 }
 
 QMargins newWindowFrame(QWidget* window)
@@ -90,10 +95,20 @@ QMargins newWindowFrame(QWidget* window)
     xcb_connection_t* c = question.connection;
     if (!c || !question.probe)
         return {};
-    // The answer is a property on the probe, set while the form was being
-    // built by a manager that answers at all.
-    std::optional<QMargins> answer = readFrameExtents(c, question.probe, question.extents);
-    if (!answer && window) {
+    // Whether the manager answers such questions, and the answer it set
+    // on the probe while the form was being built: both in one wait.
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const auto list = xcb_get_property(c, 0, root, atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096);
+    const auto extents = xcb_get_property(c, 0, question.probe, question.extents, XCB_ATOM_CARDINAL, 0, 4);
+    xcb_get_property_reply_t* supported = xcb_get_property_reply(c, list, nullptr);
+    const bool answers = listsAtom(supported, question.request);
+    std::free(supported);
+    std::optional<QMargins> answer;
+    if (answers)
+        answer = frameExtentsOf(c, extents);
+    else
+        xcb_discard_reply(c, extents.sequence);
+    if (answers && !answer && window) {
         // A busy manager answers in the order it was asked: the question
         // before the window's map request, which it could not handle any
         // sooner. So the window is made now, and only its mapping waits for
@@ -106,7 +121,8 @@ QMargins newWindowFrame(QWidget* window)
         waited.start();
         while (!answer && waited.elapsed() < kFrameAnswerMs) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            answer = readFrameExtents(c, question.probe, question.extents);
+            answer =
+                frameExtentsOf(c, xcb_get_property(c, 0, question.probe, question.extents, XCB_ATOM_CARDINAL, 0, 4));
         }
     }
     xcb_destroy_window(c, question.probe);

@@ -7,7 +7,6 @@
 #include <QByteArray>
 #include <QCoreApplication>
 
-#include <cstdlib>
 #include <optional>
 
 namespace vcl::x11 {
@@ -35,23 +34,25 @@ public:
     {
         if (m_name && c == m_connection)
             return *m_name;
-        if (c == m_connection) {
-            m_name = byName(managerName(c));
-            return *m_name;
+        if (c != m_connection) {
+            // First asked on this connection (an application made anew has
+            // a new one).
+            m_check = atom(c, "_NET_SUPPORTING_WM_CHECK");
+            m_root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+            if (!m_connection)
+                QCoreApplication::instance()->installNativeEventFilter(this);
+            m_connection = c;
         }
-        // First asked on this connection (an application made anew has a
-        // new one): the atom's reply comes in with the name's, at no wait
-        // of its own.
-        constexpr char check[] = "_NET_SUPPORTING_WM_CHECK";
-        const auto cookie = xcb_intern_atom(c, 0, uint16_t(sizeof check - 1), check);
-        m_name = byName(managerName(c));
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
-        m_check = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        m_root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        m_connection = c;
-        QCoreApplication::instance()->installNativeEventFilter(this);
+        const ManagerIdentity manager = askManagerIdentity(c);
+        m_name = byName(manager.name);
+        m_version = manager.version;
         return *m_name;
+    }
+
+    const QByteArray& version(xcb_connection_t* c)
+    {
+        get(c);
+        return m_version;
     }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
@@ -72,16 +73,28 @@ private:
     xcb_atom_t m_check = XCB_ATOM_NONE;
     xcb_window_t m_root = 0;
     std::optional<WindowManagerName> m_name;
+    QByteArray m_version;
 };
+
+// Never destroyed: the filter goes with the application object's list.
+Known& known()
+{
+    static Known* known = new Known;
+    return *known;
+}
 
 } // namespace
 
 WindowManagerName windowManager()
 {
-    // Never destroyed: the filter goes with the application object's list.
-    static Known* known = new Known;
     xcb_connection_t* c = connection();
-    return c ? known->get(c) : WindowManagerName::None;
+    return c ? known().get(c) : WindowManagerName::None;
+}
+
+QByteArray windowManagerVersion()
+{
+    xcb_connection_t* c = connection();
+    return c ? known().version(c) : QByteArray();
 }
 
 bool tilingXWayland()

@@ -103,18 +103,19 @@ void X11WindowSystem::showMinimized(QWidget* window)
 void X11WindowSystem::keepOpenNormal(QWidget* window)
 {
     // workaround: kwin-open-normal
+    if (!window || !x11::connection())
+        return;
     // kwin_x11 (seen with 5.27) maximises a window whose client reaches
     // the work area as it manages it, in the directions it reaches, and
     // centres it so that its left part lies off-screen. Only such a maximise
     // is undone: one in a direction the designed size (the minimum) does not
     // fill came from a rule, a script or the user. (A rule that maximises a
-    // window too large for the screen looks the same.)
-    if (!window || x11::windowManager() != x11::WindowManagerName::KWin)
-        return;
+    // window too large for the screen looks the same.) The manager is asked
+    // for only where the window was found maximised.
     x11::whenFramed(window, false, [window](QMargins) {
         const Qt::WindowStates state = window->windowState();
         const QScreen* screen = window->screen();
-        if (!(state & Qt::WindowMaximized) || !screen)
+        if (!(state & Qt::WindowMaximized) || !screen || x11::windowManager() != x11::WindowManagerName::KWin)
             return;
         const QSize area = screen->availableGeometry().size();
         const QSize designed = window->minimumSize();
