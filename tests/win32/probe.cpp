@@ -19,6 +19,8 @@
 //   activate                   brings the window to the foreground
 //   keys CHORD...              key strokes by SendInput (alt+a, shift+tab)
 //   click X Y                  BM_CLICK, posted, to the button at X,Y
+//   lines X Y                  the lines the edit at X,Y shows, wrapped ones
+//                              counted (EM_GETLINECOUNT)
 //   sys maximize|restore|minimize|close   WM_SYSCOMMAND, posted
 //   state                      zoomed, iconic, visible, show command, client
 //   dialog TITLE SECONDS       waits for a window TITLE of the process and
@@ -547,8 +549,8 @@ bool run(const Args& a, std::string& error)
         }
         return true;
     }
-    if (c == "click" || c == "wait-focus" || c == "wait-text") {
-        if (!need(a, c == "click" ? 2 : c == "wait-focus" ? 3 : 4, error))
+    if (c == "click" || c == "lines" || c == "wait-focus" || c == "wait-text") {
+        if (!need(a, c == "click" || c == "lines" ? 2 : c == "wait-focus" ? 3 : 4, error))
             return false;
         HWND w = controlAt(std::atoi(a[1].c_str()), std::atoi(a[2].c_str()));
         if (!w) {
@@ -557,6 +559,12 @@ bool run(const Args& a, std::string& error)
         }
         if (c == "click") {
             PostMessageW(w, BM_CLICK, 0, 0);
+            return true;
+        }
+        if (c == "lines") {
+            DWORD_PTR n = 0;
+            SendMessageTimeoutW(w, EM_GETLINECOUNT, 0, 0, SMTO_ABORTIFHUNG, 5000, &n);
+            say("lines\t" + num(long(n)));
             return true;
         }
         if (c == "wait-focus") {

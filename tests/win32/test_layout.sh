@@ -62,6 +62,9 @@ for n in "${T_NAMES[@]}"; do
     check "$n: tab stop" "$focusable" "$(has "$style" 0x10000)"
     case ${T_CLASS[$n]} in
         TMemo)
+            probe lines $(place "$n")
+            check "$n: every line shown whole, none wrapped" \
+                "lines	$(($(grep -o '\\r\\n' <<<"$expected_text" | wc -l) + 1))" "$ANSWER"
             check "$n: multi-line, read-only, no scroll bars, a border" "yes yes no no yes" \
                 "$(has "$style" 0x4) $(has "$style" 0x800) $(has "$style" 0x200000) $(has "$style" 0x100000) $(bordered)" ;;
         TEdit)
