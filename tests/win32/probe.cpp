@@ -21,7 +21,10 @@
 //   click X Y                  BM_CLICK, posted, to the button at X,Y
 //   lines X Y                  the lines the edit at X,Y shows, wrapped ones
 //                              counted (EM_GETLINECOUNT)
-//   sys maximize|restore|minimize|close   WM_SYSCOMMAND, posted
+//   sys maximize|restore|minimize|close [TITLE]
+//                              WM_SYSCOMMAND, posted, to the main window or
+//                              to the process's window TITLE
+//   press TITLE TEXT           BM_CLICK to the button TEXT of window TITLE
 //   state                      zoomed, iconic, visible, show command, client
 //   dialog TITLE SECONDS       waits for a window TITLE of the process and
 //                              lists it and its controls
@@ -492,6 +495,22 @@ bool run(const Args& a, std::string& error)
         }
         return true;
     }
+    if (c == "press") {
+        if (!need(a, 2, error))
+            return false;
+        HWND top = topWindow(a[1]);
+        HWND button = nullptr;
+        if (top)
+            for (HWND w : descendants(top))
+                if (textOf(w) == a[2])
+                    button = w;
+        if (!button) {
+            error = "no '" + a[2] + "' in a window '" + a[1] + "'";
+            return false;
+        }
+        PostMessageW(button, BM_CLICK, 0, 0);
+        return true;
+    }
     if (c == "keys") {
         for (size_t i = 1; i < a.size(); ++i)
             if (!chord(a[i], error))
@@ -584,6 +603,11 @@ bool run(const Args& a, std::string& error)
     if (c == "sys") {
         if (!need(a, 1, error))
             return false;
+        HWND target = a.size() > 2 ? topWindow(a[2]) : g_main;
+        if (!target) {
+            error = "no window '" + a[2] + "'";
+            return false;
+        }
         const struct
         {
             const char* name;
@@ -591,7 +615,7 @@ bool run(const Args& a, std::string& error)
         } cmds[] = {{"maximize", SC_MAXIMIZE}, {"restore", SC_RESTORE}, {"minimize", SC_MINIMIZE}, {"close", SC_CLOSE}};
         for (const auto& s : cmds)
             if (a[1] == s.name) {
-                PostMessageW(g_main, WM_SYSCOMMAND, s.code, 0);
+                PostMessageW(target, WM_SYSCOMMAND, s.code, 0);
                 return true;
             }
         error = "unknown system command '" + a[1] + "'";
