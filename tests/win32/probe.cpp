@@ -369,9 +369,16 @@ std::string stateOf(HWND w)
 {
     RECT c{};
     GetClientRect(w, &c);
-    return "state\tzoomed=" + num(IsZoomed(w) ? 1 : 0) + "\ticonic=" + num(IsIconic(w) ? 1 : 0)
-        + "\tvisible=" + num(IsWindowVisible(w) ? 1 : 0) + "\tshowcmd=" + showCmd(w) + "\tclient=" + num(c.right) + "x"
-        + num(c.bottom) + "\tforeground=" + num(GetForegroundWindow() == w ? 1 : 0);
+    // Appended piece by piece: GCC 12 for i686 takes "literal" + string
+    // here at -O3 for an overlapping copy (-Werror=restrict).
+    std::string out = "state";
+    out += "\tzoomed=" + num(IsZoomed(w) ? 1 : 0);
+    out += "\ticonic=" + num(IsIconic(w) ? 1 : 0);
+    out += "\tvisible=" + num(IsWindowVisible(w) ? 1 : 0);
+    out += "\tshowcmd=" + showCmd(w);
+    out += "\tclient=" + num(c.right) + "x" + num(c.bottom);
+    out += "\tforeground=" + num(GetForegroundWindow() == w ? 1 : 0);
+    return out;
 }
 
 struct PopupSearch
