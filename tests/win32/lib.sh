@@ -5,6 +5,7 @@
 #   WIN32_PROBE      probe.exe, WIN32_LAUNCH launch.exe
 #   WIN32_PREFIX     a Wine prefix made by prefix.sh, copied for this script
 #   WIN32_DPI        pixels per inch the prefix is set to (default 96)
+#   WIN32_BITS       32 or 64, the build's; WIN32_MSI its installer
 set -u
 
 WIN32_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -28,9 +29,10 @@ wine_copy_prefix "$WIN32_PREFIX" "$WINEPREFIX" || exit 2
 wine_set_dpi "${WIN32_DPI:-96}"
 # A 32-bit build needs Wine's 32-bit half, which Debian has only with the
 # i386 architecture added.
-if [[ ${WIN32_BITS:-64} == 32 ]] && ! "${WINE_CMD[@]}" "$WIN32_LAUNCH" >/dev/null 2>&1 && [[ $? -ne 2 ]]; then
-    echo "SKIP: this Wine runs no 32-bit program (no wine32 of the i386 architecture)"
-    exit 77
+# The launcher without arguments prints its usage and returns 2 where it runs.
+if [[ ${WIN32_BITS:-64} == 32 ]]; then
+    "${WINE_CMD[@]}" "$WIN32_LAUNCH" >/dev/null 2>&1
+    [[ $? == 2 ]] || { echo "SKIP: this Wine runs no 32-bit program (no wine32 of the i386 architecture)"; exit 77; }
 fi
 end_wine() {
     # The probe ends at the end of its input.
