@@ -205,11 +205,26 @@ bool fontByHook(HWND w, ProbeFont& font)
         CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(ProbeFont), PROBE_FONT_MAPPING);
     auto proc =
         hook ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(hook, "ProbeCallWndProc"))) : nullptr;
-    if (!proc || !map)
+    // Said once on stderr: without the hook no font of another process can
+    // be read here.
+    static bool told = false;
+    auto tell = [](const char* what) {
+        if (!told) {
+            std::string s = std::string("probe: ") + what + " (error " + std::to_string(GetLastError()) + ")\n";
+            DWORD written = 0;
+            WriteFile(GetStdHandle(STD_ERROR_HANDLE), s.data(), DWORD(s.size()), &written, nullptr);
+        }
+        told = true;
+    };
+    if (!proc || !map) {
+        tell(!hook ? "probehook.dll not loaded" : !proc ? "no ProbeCallWndProc in probehook.dll" : "no shared memory");
         return false;
+    }
     HHOOK h = SetWindowsHookExW(WH_CALLWNDPROC, proc, hook, GetWindowThreadProcessId(w, nullptr));
-    if (!h)
+    if (!h) {
+        tell("SetWindowsHookEx failed");
         return false;
+    }
     auto* shared = static_cast<ProbeFont*>(MapViewOfFile(map, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(ProbeFont)));
     *shared = ProbeFont{};
     DWORD_PTR ignored = 0;
