@@ -17,6 +17,28 @@ TITLE="Kavrilent-Doverarar (V1.0)"
 source "$WIN32_DIR/../checks.sh"
 source "$WIN32_DIR/wine.sh"
 
+# Faults of the program these checks found and reported, whose fix is still
+# to come, in known-faults.txt: a check's name, a tab, what is wrong. Such a
+# check still runs and says so: its failure is printed as XFAIL with the
+# reason and fails no script; once it holds, XPASS says to strike its line.
+declare -A KNOWN_FAULTS=()
+while IFS=$'\t' read -r name why; do
+    [[ -z $name || $name == \#* ]] || KNOWN_FAULTS[$name]=$why
+done <"$WIN32_DIR/known-faults.txt"
+eval "checks_fail() $(declare -f fail | tail -n +2)"
+eval "checks_pass() $(declare -f pass | tail -n +2)"
+fail() {
+    local why=${KNOWN_FAULTS[$CHECK_PREFIX$1]:-}
+    [[ -z $why ]] && { checks_fail "$@"; return; }
+    echo "XFAIL: $CHECK_PREFIX$1 (known fault: $why)"
+    echo "      expected: $2"
+    echo "      seen:     $3"
+}
+pass() {
+    [[ -n ${KNOWN_FAULTS[$CHECK_PREFIX$1]:-} ]] && echo "XPASS: $CHECK_PREFIX$1 holds: strike it from known-faults.txt"
+    checks_pass "$@"
+}
+
 on_fail() {
     local shot="$E2E_OUT/fail-$E2E_FAILED.png"
     import -window root "$shot" 2>/dev/null && echo "      screenshot: $shot"
