@@ -6,6 +6,7 @@
 # the ratio of the measured text height to 13.
 source "$(dirname "$0")/lib.sh"
 
+CHECK_PREFIX="$SEEN_DPI dpi: "
 echo "INFO: $SEEN_DPI dpi: the window's font measures $SCALE_LINE px a line, scale $SCALE"
 
 start_exe 1
