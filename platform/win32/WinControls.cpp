@@ -134,10 +134,13 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     // one move with it.
     std::vector<TControl*> moved{this};
     for (size_t i = 0; i < moved.size(); ++i) {
-        const POINT place = formPlace(moved[i]);
-        SetWindowPos(hwnd(moved[i]), nullptr, place.x, place.y, moved[i]->m_width, moved[i]->m_height,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-        moved.insert(moved.end(), moved[i]->m_controls.begin(), moved[i]->m_controls.end());
+        const TControl* c = moved[i];
+        const POINT place = formPlace(c);
+        SetWindowPos(hwnd(c), nullptr, place.x, place.y, c->m_width, c->m_height, SWP_NOZORDER | SWP_NOACTIVATE);
+        // One at a time: GCC 14 takes a range insert into the vector being
+        // read for an overflow (-Wstringop-overflow).
+        for (TControl* child : c->m_controls)
+            moved.push_back(child);
     }
 }
 
