@@ -78,21 +78,6 @@ check "the window has the table's controls and no more" "${#T_NAMES[@]}" "$(grep
 check "first focus" MemFor1 "$(focused_name)"
 check "results empty at start" "||" "$(result_texts)"
 
-# Maximised and back by the system commands: what Windows itself decides
-# (the zoomed state, the client's controls where they were). Under Wine the
-# size a fixed window gets is the X window manager's.
-click BitBtnFor
-probe sys maximize
-wait_until 10 state_is zoomed 1
-check "SC_MAXIMIZE: zoomed" 1 "$(state_field zoomed)"
-check "SC_MAXIMIZE: show command SW_SHOWMAXIMIZED" 3 "$(state_field showcmd)"
-before=$(cut -f2-6 <<<"$CONTROLS")
-read_controls
-check "maximised: every control where it was" "$before" "$(cut -f2-6 <<<"$CONTROLS")"
-probe sys restore
-wait_until 10 state_is zoomed 0 && wait_until 10 state_is client "$(scaled 751)x$(scaled 563)"
-check "SC_RESTORE: normal, the designed client area" "0 $(scaled 751)x$(scaled 563)" "$(state_field zoomed) $(state_field client)"
-check "the result kept through it" "55||" "$(result_texts)"
 probe sys minimize
 wait_until 10 state_is iconic 1
 check "SC_MINIMIZE: iconic, still running" "1 yes" "$(state_field iconic) $(running "$LAUNCHER" && echo yes || echo no)"
@@ -101,6 +86,34 @@ wait_until 10 state_is iconic 0
 check "restored from minimised" "0 $(scaled 751)x$(scaled 563)" "$(state_field iconic) $(state_field client)"
 end_exe
 check "exit code" 0 "$STATUS"
+
+# Maximised and back by the system commands: what Windows itself decides
+# (the zoomed state, the controls where they were, the designed size back).
+# Under Wine a managed window's maximise goes through the X window manager,
+# which may refuse it for a window of fixed size, and Wine 10 then takes it
+# back; this window is left unmanaged, so that Wine's Win32 side decides
+# alone, as Windows does.
+wine_set_managed N
+start_exe 1
+if wait_main; then
+    read_controls
+    click BitBtnFor
+    probe sys maximize
+    wait_until 10 state_is zoomed 1
+    check "SC_MAXIMIZE: zoomed" 1 "$(state_field zoomed)"
+    check "SC_MAXIMIZE: show command SW_SHOWMAXIMIZED" 3 "$(state_field showcmd)"
+    before=$(cut -f2-6 <<<"$CONTROLS")
+    read_controls
+    check "maximised: every control where it was" "$before" "$(cut -f2-6 <<<"$CONTROLS")"
+    probe sys restore
+    wait_until 10 state_is zoomed 0 && wait_until 10 state_is client "$(scaled 751)x$(scaled 563)"
+    check "SC_RESTORE: normal, the designed client area" "0 $(scaled 751)x$(scaled 563)" \
+        "$(state_field zoomed) $(state_field client)"
+    check "the result kept through it" "55||" "$(result_texts)"
+    end_exe
+    check "unmanaged: exit code" 0 "$STATUS"
+fi
+wine_set_managed Y
 
 # The show code of the starting process, through STARTUPINFO.
 for show in 3 7 1 0 5 10; do
