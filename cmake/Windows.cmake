@@ -79,6 +79,7 @@ install(TARGETS pKavrilent1 RUNTIME DESTINATION .)
 include(CTest)
 if(BUILD_TESTING)
   add_subdirectory(tests/core)
+  add_subdirectory(tests/win32core)
   # The probe, the launcher and the end-to-end checks under Wine.
   if(EXISTS ${PROJECT_SOURCE_DIR}/tests/win32/CMakeLists.txt)
     add_subdirectory(tests/win32)

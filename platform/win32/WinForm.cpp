@@ -147,6 +147,16 @@ LRESULT CALLBACK FormWindow::procedure(HWND window, UINT message, WPARAM wParam,
         InvalidateRect(window, nullptr, TRUE);
         return 0;
     }
+    case WM_SYSCOMMAND:
+        // The main form, owned by the application's window, minimises the
+        // application: that window goes to the taskbar and hides the form
+        // until it is restored.
+        if ((wParam & 0xFFF0) == SC_MINIMIZE)
+            if (HWND owner = GetWindow(window, GW_OWNER)) {
+                SendMessageW(owner, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+                return 0;
+            }
+        break;
     case WM_CLOSE:
         // Closed once, whichever way; hidden, the loop ends.
         if (!isClosed(*form)) {
