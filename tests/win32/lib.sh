@@ -113,10 +113,11 @@ start_exe() {
     probe attach "$WPID"
 }
 
-# wait_main [SECONDS]: sets MAIN once the program's window is visible;
-# SHOWN_MS is how long that took from the start.
+# wait_main [SECONDS [hidden]]: sets MAIN once the program's window is
+# visible (or, with "hidden", there at all); SHOWN_MS is how long that took
+# from the start.
 wait_main() {
-    if probe window "$TITLE" "${1:-60}"; then
+    if probe window "$TITLE" "${1:-60}" ${2:-}; then
         SHOWN_MS=$(($(date +%s%3N) - STARTED_MS))
         MAIN=$(cut -f2 <<<"$ANSWER")
         return 0

@@ -9,7 +9,8 @@
 //
 // Commands:
 //   attach PID                 later commands look at that process's windows
-//   window TITLE SECONDS       waits for its visible top-level window TITLE
+//   window TITLE SECONDS [hidden]  waits for its visible top-level window
+//                              TITLE (hidden ones too with "hidden")
 //   form                       the window: title, class, styles, client size,
 //                              window rectangle, work area, show state
 //   controls                   every descendant window, one line each
@@ -23,9 +24,11 @@
 //                              counted (EM_GETLINECOUNT)
 //   sys maximize|restore|minimize|close [TITLE]
 //                              WM_SYSCOMMAND, posted, to the main window or
-//                              to the process's window TITLE
+//                              to the process's window TITLE (to the owner
+//                              where it is minimised into it)
 //   press TITLE TEXT           BM_CLICK to the button TEXT of window TITLE
-//   state                      zoomed, iconic, visible, show command, client
+//   state                      zoomed, iconic, visible, show command, client,
+//                              foreground, minimised (itself or into its owner)
 //   dialog TITLE SECONDS       waits for a window TITLE of the process and
 //                              lists it and its controls
 //   gone TITLE SECONDS         waits until no visible window TITLE is left
@@ -137,12 +140,13 @@ struct TopSearch
 {
     std::wstring title;
     HWND found;
+    bool hidden; // hidden windows count too
 };
 
 BOOL CALLBACK findTop(HWND w, LPARAM p)
 {
     auto* s = reinterpret_cast<TopSearch*>(p);
-    if (!IsWindowVisible(w) || !ofProcess(w))
+    if ((!s->hidden && !IsWindowVisible(w)) || !ofProcess(w))
         return TRUE;
     // The caption as the system keeps it: no message to a window that may
     // be busy.
@@ -155,9 +159,9 @@ BOOL CALLBACK findTop(HWND w, LPARAM p)
     return TRUE;
 }
 
-HWND topWindow(const std::string& title)
+HWND topWindow(const std::string& title, bool hidden = false)
 {
-    TopSearch s{wide(title), nullptr};
+    TopSearch s{wide(title), nullptr, hidden};
     EnumWindows(findTop, LPARAM(&s));
     return s.found;
 }
@@ -380,6 +384,23 @@ std::string showCmd(HWND w)
     return num(wp.showCmd);
 }
 
+// Minimised as Windows shows it: the window iconic, or hidden while the
+// window that owns it, the one the taskbar shows for it, is iconic (as an
+// application window of the VCL kind minimises its main form).
+bool minimised(HWND w)
+{
+    HWND owner = GetWindow(w, GW_OWNER);
+    return IsIconic(w) || (!IsWindowVisible(w) && owner && IsIconic(owner));
+}
+
+// Where a system command for W goes: to W, or where it is minimised into
+// its owner, to the owner, as the taskbar button sends it.
+HWND commandTarget(HWND w)
+{
+    HWND owner = GetWindow(w, GW_OWNER);
+    return !IsIconic(w) && minimised(w) ? owner : w;
+}
+
 std::string stateOf(HWND w)
 {
     RECT c{};
@@ -393,6 +414,7 @@ std::string stateOf(HWND w)
     out += "\tshowcmd=" + showCmd(w);
     out += "\tclient=" + num(c.right) + "x" + num(c.bottom);
     out += "\tforeground=" + num(GetForegroundWindow() == w ? 1 : 0);
+    out += "\tminimised=" + num(minimised(w) ? 1 : 0);
     return out;
 }
 
@@ -442,8 +464,9 @@ bool run(const Args& a, std::string& error)
         if (!need(a, 2, error))
             return false;
         HWND w = nullptr;
-        if (!waitFor(std::atof(a[2].c_str()), [&] { return (w = topWindow(a[1])) != nullptr; })) {
-            error = "no visible window '" + a[1] + "'";
+        const bool hidden = a.size() > 3 && a[3] == "hidden";
+        if (!waitFor(std::atof(a[2].c_str()), [&] { return (w = topWindow(a[1], hidden)) != nullptr; })) {
+            error = std::string(hidden ? "no window '" : "no visible window '") + a[1] + "'";
             return false;
         }
         g_main = w;
@@ -637,7 +660,7 @@ bool run(const Args& a, std::string& error)
         } cmds[] = {{"maximize", SC_MAXIMIZE}, {"restore", SC_RESTORE}, {"minimize", SC_MINIMIZE}, {"close", SC_CLOSE}};
         for (const auto& s : cmds)
             if (a[1] == s.name) {
-                PostMessageW(target, WM_SYSCOMMAND, s.code, 0);
+                PostMessageW(commandTarget(target), WM_SYSCOMMAND, s.code, 0);
                 return true;
             }
         error = "unknown system command '" + a[1] + "'";

@@ -79,11 +79,12 @@ check "first focus" MemFor1 "$(focused_name)"
 check "results empty at start" "||" "$(result_texts)"
 
 probe sys minimize
-wait_until 10 state_is iconic 1
-check "SC_MINIMIZE: iconic, still running" "1 yes" "$(state_field iconic) $(running "$LAUNCHER" && echo yes || echo no)"
+wait_until 10 state_is minimised 1
+check "SC_MINIMIZE: minimised, still running" "1 yes" "$(state_field minimised) $(running "$LAUNCHER" && echo yes || echo no)"
 probe sys restore
-wait_until 10 state_is iconic 0
-check "restored from minimised" "0 $(scaled 751)x$(scaled 563)" "$(state_field iconic) $(state_field client)"
+wait_until 10 state_is minimised 0 && wait_until 10 state_is visible 1
+check "restored from minimised" "0 1 $(scaled 751)x$(scaled 563)" \
+    "$(state_field minimised) $(state_field visible) $(state_field client)"
 end_exe
 check "exit code" 0 "$STATUS"
 
@@ -118,11 +119,13 @@ wine_set_managed Y
 # The show code of the starting process, through STARTUPINFO.
 for show in 3 7 1 0 5 10; do
     start_exe "$show"
-    wait_main || continue
+    # Started minimised, the window may be hidden in the one the taskbar
+    # shows.
+    if [[ $show == 7 ]]; then wait_main 60 hidden || continue; else wait_main || continue; fi
     case $show in
         3)
             wait_until 10 state_is zoomed 1
-            check "show code 3: maximised" "zoomed=1 iconic=0" "zoomed=$(state_field zoomed) iconic=$(state_field iconic)"
+            check "show code 3: maximised" "zoomed=1 minimised=0" "zoomed=$(state_field zoomed) minimised=$(state_field minimised)"
             read_controls
             x=$(field_of BitBtnAbbrechen 3) y=$(field_of BitBtnAbbrechen 4)
             check "show code 3: the controls at their places" "$(place BitBtnAbbrechen)" "$x $y"
@@ -131,16 +134,16 @@ for show in 3 7 1 0 5 10; do
             check "show code 3, restored: the designed client area" "$(scaled 751)x$(scaled 563)" "$(state_field client)"
             ;;
         7)
-            wait_until 10 state_is iconic 1
-            check "show code 7: minimised, not active" "iconic=1 foreground=0" \
-                "iconic=$(state_field iconic) foreground=$(state_field foreground)"
+            wait_until 10 state_is minimised 1
+            check "show code 7: minimised, not active" "minimised=1 foreground=0" \
+                "minimised=$(state_field minimised) foreground=$(state_field foreground)"
             probe sys restore
-            wait_until 10 state_is iconic 0
+            wait_until 10 state_is minimised 0 && wait_until 10 state_is visible 1
             check "show code 7, restored: the designed client area" "$(scaled 751)x$(scaled 563)" "$(state_field client)"
             ;;
         *)
             wait_until 10 state_is visible 1
-            check "show code $show: normal" "zoomed=0 iconic=0" "zoomed=$(state_field zoomed) iconic=$(state_field iconic)"
+            check "show code $show: normal" "zoomed=0 minimised=0" "zoomed=$(state_field zoomed) minimised=$(state_field minimised)"
             ;;
     esac
     end_exe
