@@ -26,8 +26,10 @@ status=0
 # The suite fails when a process it started is still running at its end.
 tests/no-leftovers.sh ctest --test-dir build --output-on-failure -j "$(nproc)" "$@" || status=$?
 tests/no-leftovers.sh ctest --preset windows-x64 -j "$(nproc)" "$@" || status=$?
-# What this release could not run, and why (CTest shows no skipped output).
-grep -h '^SKIP: ' build/Testing/Temporary/LastTest.log 2>/dev/null | sort -u >&2 || true
+# What this release could not run, and why, and the known faults the Windows
+# checks met (CTest shows neither).
+grep -h '^SKIP: \|^XFAIL: ' build/Testing/Temporary/LastTest.log build-windows-x64/Testing/Temporary/LastTest.log 2>/dev/null |
+    sort -u >&2 || true
 [ "$status" -eq 0 ] || exit "$status"
 
 # In CI, and on request, the in-process suite and a 100,000-event soak run

@@ -5,6 +5,7 @@
 #   WIN32_PROBE      probe.exe, WIN32_LAUNCH launch.exe
 #   WIN32_PREFIX     a Wine prefix made by prefix.sh, copied for this script
 #   WIN32_DPI        pixels per inch the prefix is set to (default 96)
+#   WIN32_BITS       32 or 64, the build's; WIN32_MSI its installer
 set -u
 
 WIN32_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -15,6 +16,28 @@ rm -f "$E2E_OUT"/run-* "$E2E_OUT"/fail-*.png
 TITLE="Kavrilent-Doverarar (V1.0)"
 source "$WIN32_DIR/../checks.sh"
 source "$WIN32_DIR/wine.sh"
+
+# Faults of the program these checks found and reported, whose fix is still
+# to come, in known-faults.txt: a check's name, a tab, what is wrong. Such a
+# check still runs and says so: its failure is printed as XFAIL with the
+# reason and fails no script; once it holds, XPASS says to strike its line.
+declare -A KNOWN_FAULTS=()
+while IFS=$'\t' read -r name why; do
+    [[ -z $name || $name == \#* ]] || KNOWN_FAULTS[$name]=$why
+done <"$WIN32_DIR/known-faults.txt"
+eval "checks_fail() $(declare -f fail | tail -n +2)"
+eval "checks_pass() $(declare -f pass | tail -n +2)"
+fail() {
+    local why=${KNOWN_FAULTS[$CHECK_PREFIX$1]:-}
+    [[ -z $why ]] && { checks_fail "$@"; return; }
+    echo "XFAIL: $CHECK_PREFIX$1 (known fault: $why)"
+    echo "      expected: $2"
+    echo "      seen:     $3"
+}
+pass() {
+    [[ -n ${KNOWN_FAULTS[$CHECK_PREFIX$1]:-} ]] && echo "XPASS: $CHECK_PREFIX$1 holds: strike it from known-faults.txt"
+    checks_pass "$@"
+}
 
 on_fail() {
     local shot="$E2E_OUT/fail-$E2E_FAILED.png"
@@ -28,9 +51,10 @@ wine_copy_prefix "$WIN32_PREFIX" "$WINEPREFIX" || exit 2
 wine_set_dpi "${WIN32_DPI:-96}"
 # A 32-bit build needs Wine's 32-bit half, which Debian has only with the
 # i386 architecture added.
-if [[ ${WIN32_BITS:-64} == 32 ]] && ! "${WINE_CMD[@]}" "$WIN32_LAUNCH" >/dev/null 2>&1 && [[ $? -ne 2 ]]; then
-    echo "SKIP: this Wine runs no 32-bit program (no wine32 of the i386 architecture)"
-    exit 77
+# The launcher without arguments prints its usage and returns 2 where it runs.
+if [[ ${WIN32_BITS:-64} == 32 ]]; then
+    "${WINE_CMD[@]}" "$WIN32_LAUNCH" >/dev/null 2>&1
+    [[ $? == 2 ]] || { echo "SKIP: this Wine runs no 32-bit program (no wine32 of the i386 architecture)"; exit 77; }
 fi
 end_wine() {
     # The probe ends at the end of its input.
@@ -89,10 +113,11 @@ start_exe() {
     probe attach "$WPID"
 }
 
-# wait_main [SECONDS]: sets MAIN once the program's window is visible;
-# SHOWN_MS is how long that took from the start.
+# wait_main [SECONDS [hidden]]: sets MAIN once the program's window is
+# visible (or, with "hidden", there at all); SHOWN_MS is how long that took
+# from the start.
 wait_main() {
-    if probe window "$TITLE" "${1:-60}"; then
+    if probe window "$TITLE" "${1:-60}" ${2:-}; then
         SHOWN_MS=$(($(date +%s%3N) - STARTED_MS))
         MAIN=$(cut -f2 <<<"$ANSWER")
         return 0

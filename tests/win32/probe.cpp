@@ -9,7 +9,8 @@
 //
 // Commands:
 //   attach PID                 later commands look at that process's windows
-//   window TITLE SECONDS       waits for its visible top-level window TITLE
+//   window TITLE SECONDS [hidden]  waits for its visible top-level window
+//                              TITLE (hidden ones too with "hidden")
 //   form                       the window: title, class, styles, client size,
 //                              window rectangle, work area, show state
 //   controls                   every descendant window, one line each
@@ -19,8 +20,15 @@
 //   activate                   brings the window to the foreground
 //   keys CHORD...              key strokes by SendInput (alt+a, shift+tab)
 //   click X Y                  BM_CLICK, posted, to the button at X,Y
-//   sys maximize|restore|minimize|close   WM_SYSCOMMAND, posted
-//   state                      zoomed, iconic, visible, show command, client
+//   lines X Y                  the lines the edit at X,Y shows, wrapped ones
+//                              counted (EM_GETLINECOUNT)
+//   sys maximize|restore|minimize|close [TITLE]
+//                              WM_SYSCOMMAND, posted, to the main window or
+//                              to the process's window TITLE (to the owner
+//                              where it is minimised into it)
+//   press TITLE TEXT           BM_CLICK to the button TEXT of window TITLE
+//   state                      zoomed, iconic, visible, show command, client,
+//                              foreground, minimised (itself or into its owner)
 //   dialog TITLE SECONDS       waits for a window TITLE of the process and
 //                              lists it and its controls
 //   gone TITLE SECONDS         waits until no visible window TITLE is left
@@ -132,12 +140,13 @@ struct TopSearch
 {
     std::wstring title;
     HWND found;
+    bool hidden; // hidden windows count too
 };
 
 BOOL CALLBACK findTop(HWND w, LPARAM p)
 {
     auto* s = reinterpret_cast<TopSearch*>(p);
-    if (!IsWindowVisible(w) || !ofProcess(w))
+    if ((!s->hidden && !IsWindowVisible(w)) || !ofProcess(w))
         return TRUE;
     // The caption as the system keeps it: no message to a window that may
     // be busy.
@@ -150,9 +159,9 @@ BOOL CALLBACK findTop(HWND w, LPARAM p)
     return TRUE;
 }
 
-HWND topWindow(const std::string& title)
+HWND topWindow(const std::string& title, bool hidden = false)
 {
-    TopSearch s{wide(title), nullptr};
+    TopSearch s{wide(title), nullptr, hidden};
     EnumWindows(findTop, LPARAM(&s));
     return s.found;
 }
@@ -200,11 +209,26 @@ bool fontByHook(HWND w, ProbeFont& font)
         CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(ProbeFont), PROBE_FONT_MAPPING);
     auto proc =
         hook ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(hook, "ProbeCallWndProc"))) : nullptr;
-    if (!proc || !map)
+    // Said once on stderr: without the hook no font of another process can
+    // be read here.
+    static bool told = false;
+    auto tell = [](const char* what) {
+        if (!told) {
+            std::string s = std::string("probe: ") + what + " (error " + std::to_string(GetLastError()) + ")\n";
+            DWORD written = 0;
+            WriteFile(GetStdHandle(STD_ERROR_HANDLE), s.data(), DWORD(s.size()), &written, nullptr);
+        }
+        told = true;
+    };
+    if (!proc || !map) {
+        tell(!hook ? "probehook.dll not loaded" : !proc ? "no ProbeCallWndProc in probehook.dll" : "no shared memory");
         return false;
+    }
     HHOOK h = SetWindowsHookExW(WH_CALLWNDPROC, proc, hook, GetWindowThreadProcessId(w, nullptr));
-    if (!h)
+    if (!h) {
+        tell("SetWindowsHookEx failed");
         return false;
+    }
     auto* shared = static_cast<ProbeFont*>(MapViewOfFile(map, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(ProbeFont)));
     *shared = ProbeFont{};
     DWORD_PTR ignored = 0;
@@ -360,13 +384,38 @@ std::string showCmd(HWND w)
     return num(wp.showCmd);
 }
 
+// Minimised as Windows shows it: the window iconic, or hidden while the
+// window that owns it, the one the taskbar shows for it, is iconic (as an
+// application window of the VCL kind minimises its main form).
+bool minimised(HWND w)
+{
+    HWND owner = GetWindow(w, GW_OWNER);
+    return IsIconic(w) || (!IsWindowVisible(w) && owner && IsIconic(owner));
+}
+
+// Where a system command for W goes: to W, or where it is minimised into
+// its owner, to the owner, as the taskbar button sends it.
+HWND commandTarget(HWND w)
+{
+    HWND owner = GetWindow(w, GW_OWNER);
+    return !IsIconic(w) && minimised(w) ? owner : w;
+}
+
 std::string stateOf(HWND w)
 {
     RECT c{};
     GetClientRect(w, &c);
-    return "state\tzoomed=" + num(IsZoomed(w) ? 1 : 0) + "\ticonic=" + num(IsIconic(w) ? 1 : 0)
-        + "\tvisible=" + num(IsWindowVisible(w) ? 1 : 0) + "\tshowcmd=" + showCmd(w) + "\tclient=" + num(c.right) + "x"
-        + num(c.bottom) + "\tforeground=" + num(GetForegroundWindow() == w ? 1 : 0);
+    // Appended piece by piece: GCC 12 for i686 takes "literal" + string
+    // here at -O3 for an overlapping copy (-Werror=restrict).
+    std::string out = "state";
+    out += "\tzoomed=" + num(IsZoomed(w) ? 1 : 0);
+    out += "\ticonic=" + num(IsIconic(w) ? 1 : 0);
+    out += "\tvisible=" + num(IsWindowVisible(w) ? 1 : 0);
+    out += "\tshowcmd=" + showCmd(w);
+    out += "\tclient=" + num(c.right) + "x" + num(c.bottom);
+    out += "\tforeground=" + num(GetForegroundWindow() == w ? 1 : 0);
+    out += "\tminimised=" + num(minimised(w) ? 1 : 0);
+    return out;
 }
 
 struct PopupSearch
@@ -415,8 +464,9 @@ bool run(const Args& a, std::string& error)
         if (!need(a, 2, error))
             return false;
         HWND w = nullptr;
-        if (!waitFor(std::atof(a[2].c_str()), [&] { return (w = topWindow(a[1])) != nullptr; })) {
-            error = "no visible window '" + a[1] + "'";
+        const bool hidden = a.size() > 3 && a[3] == "hidden";
+        if (!waitFor(std::atof(a[2].c_str()), [&] { return (w = topWindow(a[1], hidden)) != nullptr; })) {
+            error = std::string(hidden ? "no window '" : "no visible window '") + a[1] + "'";
             return false;
         }
         g_main = w;
@@ -490,6 +540,22 @@ bool run(const Args& a, std::string& error)
         }
         return true;
     }
+    if (c == "press") {
+        if (!need(a, 2, error))
+            return false;
+        HWND top = topWindow(a[1]);
+        HWND button = nullptr;
+        if (top)
+            for (HWND w : descendants(top))
+                if (textOf(w) == a[2])
+                    button = w;
+        if (!button) {
+            error = "no '" + a[2] + "' in a window '" + a[1] + "'";
+            return false;
+        }
+        PostMessageW(button, BM_CLICK, 0, 0);
+        return true;
+    }
     if (c == "keys") {
         for (size_t i = 1; i < a.size(); ++i)
             if (!chord(a[i], error))
@@ -547,8 +613,8 @@ bool run(const Args& a, std::string& error)
         }
         return true;
     }
-    if (c == "click" || c == "wait-focus" || c == "wait-text") {
-        if (!need(a, c == "click" ? 2 : c == "wait-focus" ? 3 : 4, error))
+    if (c == "click" || c == "lines" || c == "wait-focus" || c == "wait-text") {
+        if (!need(a, c == "click" || c == "lines" ? 2 : c == "wait-focus" ? 3 : 4, error))
             return false;
         HWND w = controlAt(std::atoi(a[1].c_str()), std::atoi(a[2].c_str()));
         if (!w) {
@@ -557,6 +623,12 @@ bool run(const Args& a, std::string& error)
         }
         if (c == "click") {
             PostMessageW(w, BM_CLICK, 0, 0);
+            return true;
+        }
+        if (c == "lines") {
+            DWORD_PTR n = 0;
+            SendMessageTimeoutW(w, EM_GETLINECOUNT, 0, 0, SMTO_ABORTIFHUNG, 5000, &n);
+            say("lines\t" + num(long(n)));
             return true;
         }
         if (c == "wait-focus") {
@@ -576,6 +648,11 @@ bool run(const Args& a, std::string& error)
     if (c == "sys") {
         if (!need(a, 1, error))
             return false;
+        HWND target = a.size() > 2 ? topWindow(a[2]) : g_main;
+        if (!target) {
+            error = "no window '" + a[2] + "'";
+            return false;
+        }
         const struct
         {
             const char* name;
@@ -583,7 +660,7 @@ bool run(const Args& a, std::string& error)
         } cmds[] = {{"maximize", SC_MAXIMIZE}, {"restore", SC_RESTORE}, {"minimize", SC_MINIMIZE}, {"close", SC_CLOSE}};
         for (const auto& s : cmds)
             if (a[1] == s.name) {
-                PostMessageW(g_main, WM_SYSCOMMAND, s.code, 0);
+                PostMessageW(commandTarget(target), WM_SYSCOMMAND, s.code, 0);
                 return true;
             }
         error = "unknown system command '" + a[1] + "'";

@@ -10,7 +10,7 @@ cd "$(dirname "$0")/../.."
 [ "$(id -u)" -eq 0 ] || { echo "$0: needs root: it adds the i386 architecture to dpkg" >&2; exit 1; }
 source scripts/setup.sh
 dpkg --print-foreign-architectures | grep -qx i386 || { dpkg --add-architecture i386 && apt-get update -qq; }
-ensure_packages "${windows_packages[@]}" wine32:i386 xvfb openbox xdotool wmctrl x11-utils xauth imagemagick \
-    dbus procps
+ensure_packages cmake ninja-build "${windows_packages[@]}" wine32:i386 fontconfig fonts-liberation2 \
+    xvfb openbox xdotool wmctrl x11-utils xauth imagemagick dbus procps
 build_windows windows-x86
 tests/no-leftovers.sh ctest --preset windows-x86 -j "$(nproc)" "$@"

@@ -40,8 +40,8 @@ done
 start_exe 1
 if wait_main; then
     probe activate
-    probe sys minimize && wait_until 10 state_is iconic 1
-    probe sys restore && wait_until 10 state_is iconic 0
+    probe sys minimize && wait_until 10 state_is minimised 1
+    probe sys restore && wait_until 10 state_is minimised 0 && wait_until 10 state_is visible 1
     probe keys esc
     check "minimised, restored, Esc in the memo: still running" yes "$(running "$LAUNCHER" && sleep 0.5 && running "$LAUNCHER" && echo yes || echo no)"
     end_exe

@@ -84,10 +84,11 @@ for PACE in machine person; do
     expect_results "Alt+A clears" "$EMPTY"
 
     # The information dialog: modal, titled Informationen, one OK, the
-    # program's text; Enter, Esc and OK close it; the results stay.
+    # program's text; Enter, Esc, OK and its close box close it; the
+    # results stay.
     for b in BitBtnFor BitBtnRepeat BitBtnWhile; do click "$b"; done
     expect_results "three Berechnen before the dialog" "$FULL"
-    for way in enter esc OK; do
+    for way in enter esc OK close; do
         step
         if [[ $way == OK ]]; then click BitBtnInformation; else probe keys alt+i; fi
         if ! probe dialog Informationen 10; then
@@ -102,6 +103,7 @@ for PACE in machine person; do
             check "dialog: one button, OK" "OK" "$(awk -F'\t' '$1 == "ctl" && tolower($2) == "button" {print $16}' <<<"$d")"
             text=$(awk -F'\t' '$1 == "ctl" && tolower($2) == "static" && $16 != "" {print $16}' <<<"$d")
             check "dialog: its first line is the caption" "$TITLE" "${text%%\\r*}"
+            check "dialog: ten lines, split by carriage returns" 9 "$(grep -o '\\r' <<<"$text" | wc -l)"
             icon=no
             while IFS=$'\t' read -r kind cls _ _ _ _ style _; do
                 [[ $kind == ctl && ${cls,,} == static ]] && (((style & 0x1f) == 3)) && icon=yes
@@ -110,15 +112,15 @@ for PACE in machine person; do
         fi
         step
         case $way in
-            OK) ok=$(awk -F'\t' '$1 == "ctl" && $16 == "OK" {print $3, $4}' <<<"$d")
-                # The OK button's place in the dialog, as BM_CLICK needs it
-                # there: the dialog is briefly the probe's window.
-                probe keys enter ;;
+            OK) probe press Informationen OK ;;
+            # Its title bar's close box, as Windows sends it.
+            close) probe sys close Informationen ;;
             *) probe keys "$way" ;;
         esac
         probe gone Informationen 10
         check "dialog closed by $way" "" "$ANSWER"
         check "after the dialog ($way): the results stay" "$FULL" "$(result_texts)"
+        check "after the dialog ($way): the window runs" yes "$(running "$LAUNCHER" && echo yes || echo no)"
     done
     probe keys alt+s
     wait_end

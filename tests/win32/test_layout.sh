@@ -6,6 +6,7 @@
 # the ratio of the measured text height to 13.
 source "$(dirname "$0")/lib.sh"
 
+CHECK_PREFIX="$SEEN_DPI dpi: "
 echo "INFO: $SEEN_DPI dpi: the window's font measures $SCALE_LINE px a line, scale $SCALE"
 
 start_exe 1
@@ -62,6 +63,9 @@ for n in "${T_NAMES[@]}"; do
     check "$n: tab stop" "$focusable" "$(has "$style" 0x10000)"
     case ${T_CLASS[$n]} in
         TMemo)
+            probe lines $(place "$n")
+            check "$n: every line shown whole, none wrapped" \
+                "lines	$(($(grep -o '\\r\\n' <<<"$expected_text" | wc -l) + 1))" "$ANSWER"
             check "$n: multi-line, read-only, no scroll bars, a border" "yes yes no no yes" \
                 "$(has "$style" 0x4) $(has "$style" 0x800) $(has "$style" 0x200000) $(has "$style" 0x100000) $(bordered)" ;;
         TEdit)
@@ -74,38 +78,54 @@ check "the window has the table's controls and no more" "${#T_NAMES[@]}" "$(grep
 check "first focus" MemFor1 "$(focused_name)"
 check "results empty at start" "||" "$(result_texts)"
 
-# Maximised and back by the system commands: what Windows itself decides
-# (the zoomed state, the client's controls where they were). Under Wine the
-# size a fixed window gets is the X window manager's.
-click BitBtnFor
-probe sys maximize
-wait_until 10 state_is zoomed 1
-check "SC_MAXIMIZE: zoomed" 1 "$(state_field zoomed)"
-check "SC_MAXIMIZE: show command SW_SHOWMAXIMIZED" 3 "$(state_field showcmd)"
-before=$(cut -f2-6 <<<"$CONTROLS")
-read_controls
-check "maximised: every control where it was" "$before" "$(cut -f2-6 <<<"$CONTROLS")"
-probe sys restore
-wait_until 10 state_is zoomed 0 && wait_until 10 state_is client "$(scaled 751)x$(scaled 563)"
-check "SC_RESTORE: normal, the designed client area" "0 $(scaled 751)x$(scaled 563)" "$(state_field zoomed) $(state_field client)"
-check "the result kept through it" "55||" "$(result_texts)"
 probe sys minimize
-wait_until 10 state_is iconic 1
-check "SC_MINIMIZE: iconic, still running" "1 yes" "$(state_field iconic) $(running "$LAUNCHER" && echo yes || echo no)"
+wait_until 10 state_is minimised 1
+check "SC_MINIMIZE: minimised, still running" "1 yes" "$(state_field minimised) $(running "$LAUNCHER" && echo yes || echo no)"
 probe sys restore
-wait_until 10 state_is iconic 0
-check "restored from minimised" "0 $(scaled 751)x$(scaled 563)" "$(state_field iconic) $(state_field client)"
+wait_until 10 state_is minimised 0 && wait_until 10 state_is visible 1
+check "restored from minimised" "0 1 $(scaled 751)x$(scaled 563)" \
+    "$(state_field minimised) $(state_field visible) $(state_field client)"
 end_exe
 check "exit code" 0 "$STATUS"
+
+# Maximised and back by the system commands: what Windows itself decides
+# (the zoomed state, the controls where they were, the designed size back).
+# Under Wine a managed window's maximise goes through the X window manager,
+# which may refuse it for a window of fixed size, and Wine 10 then takes it
+# back; this window is left unmanaged, so that Wine's Win32 side decides
+# alone, as Windows does.
+wine_set_managed N
+start_exe 1
+if wait_main; then
+    read_controls
+    click BitBtnFor
+    probe sys maximize
+    wait_until 10 state_is zoomed 1
+    check "SC_MAXIMIZE: zoomed" 1 "$(state_field zoomed)"
+    check "SC_MAXIMIZE: show command SW_SHOWMAXIMIZED" 3 "$(state_field showcmd)"
+    before=$(cut -f2-6 <<<"$CONTROLS")
+    read_controls
+    check "maximised: every control where it was" "$before" "$(cut -f2-6 <<<"$CONTROLS")"
+    probe sys restore
+    wait_until 10 state_is zoomed 0 && wait_until 10 state_is client "$(scaled 751)x$(scaled 563)"
+    check "SC_RESTORE: normal, the designed client area" "0 $(scaled 751)x$(scaled 563)" \
+        "$(state_field zoomed) $(state_field client)"
+    check "the result kept through it" "55||" "$(result_texts)"
+    end_exe
+    check "unmanaged: exit code" 0 "$STATUS"
+fi
+wine_set_managed Y
 
 # The show code of the starting process, through STARTUPINFO.
 for show in 3 7 1 0 5 10; do
     start_exe "$show"
-    wait_main || continue
+    # Started minimised, the window may be hidden in the one the taskbar
+    # shows.
+    if [[ $show == 7 ]]; then wait_main 60 hidden || continue; else wait_main || continue; fi
     case $show in
         3)
             wait_until 10 state_is zoomed 1
-            check "show code 3: maximised" "zoomed=1 iconic=0" "zoomed=$(state_field zoomed) iconic=$(state_field iconic)"
+            check "show code 3: maximised" "zoomed=1 minimised=0" "zoomed=$(state_field zoomed) minimised=$(state_field minimised)"
             read_controls
             x=$(field_of BitBtnAbbrechen 3) y=$(field_of BitBtnAbbrechen 4)
             check "show code 3: the controls at their places" "$(place BitBtnAbbrechen)" "$x $y"
@@ -114,16 +134,16 @@ for show in 3 7 1 0 5 10; do
             check "show code 3, restored: the designed client area" "$(scaled 751)x$(scaled 563)" "$(state_field client)"
             ;;
         7)
-            wait_until 10 state_is iconic 1
-            check "show code 7: minimised, not active" "iconic=1 foreground=0" \
-                "iconic=$(state_field iconic) foreground=$(state_field foreground)"
+            wait_until 10 state_is minimised 1
+            check "show code 7: minimised, not active" "minimised=1 foreground=0" \
+                "minimised=$(state_field minimised) foreground=$(state_field foreground)"
             probe sys restore
-            wait_until 10 state_is iconic 0
+            wait_until 10 state_is minimised 0 && wait_until 10 state_is visible 1
             check "show code 7, restored: the designed client area" "$(scaled 751)x$(scaled 563)" "$(state_field client)"
             ;;
         *)
             wait_until 10 state_is visible 1
-            check "show code $show: normal" "zoomed=0 iconic=0" "zoomed=$(state_field zoomed) iconic=$(state_field iconic)"
+            check "show code $show: normal" "zoomed=0 minimised=0" "zoomed=$(state_field zoomed) minimised=$(state_field minimised)"
             ;;
     esac
     end_exe

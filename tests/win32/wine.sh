@@ -72,6 +72,13 @@ EOF
     wineserver -w
 }
 
+# wine_set_managed Y|N: whether Wine leaves the programs it starts from now
+# on to the X window manager (Y, its default) or places, sizes and frames
+# their windows itself (N).
+wine_set_managed() {
+    "${WINE_CMD[@]}" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d "$1" /f >/dev/null 2>&1
+}
+
 # wine_path PATH: the Windows path of a file (drive Z: is the root).
 wine_path() {
     local p
