@@ -181,7 +181,16 @@ void TControl::ApplyFont()
     const TFont& font = Font();
     if (!m_applied || !(*m_applied == font)) {
         m_applied = font;
-        SendMessageW(hwnd(this), WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle(font)), TRUE);
+        HWND window = hwnd(this);
+        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle(font)), TRUE);
+        // A new font gives an edit margins from the face's own widths, wider
+        // than the two pixels a side the designed sizes leave: a memo's
+        // longest line would wrap.
+        wchar_t className[8] = {};
+        if (GetClassNameW(window, className, 8) && lstrcmpiW(className, L"Edit") == 0) {
+            const WORD margin = WORD(MulDiv(2, int(windowDpi(window)), 96));
+            SendMessageW(window, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, margin));
+        }
         FontChanged();
     }
     for (TControl* child : m_controls)

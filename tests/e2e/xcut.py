@@ -266,10 +266,10 @@ def main():
                 data = b""
             if not data:
                 # One end closed: so does the other, as a server would.
-                for end in (s, other):
-                    sel.unregister(end)
-                    del peers[end]
-                    end.close()
+                for closing in (s, other):
+                    sel.unregister(closing)
+                    del peers[closing]
+                    closing.close()
                 break
             last = side == cut_side and counts[side] + len(data) >= cut_at
             if last:
