@@ -8,6 +8,12 @@
 add_library(vcl STATIC vcl/Application.cpp vcl/Classes.cpp vcl/SysUtils.cpp)
 target_include_directories(vcl PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 
+# The halves of the control classes that are the same on every platform.
+# They call the platform's half (a font applied, a form closed), so each
+# implementation's library compiles them in, beside its own half, rather
+# than the vcl library, which would then need the implementation.
+set(vcl_controls_core vcl/BitBtn.cpp vcl/Controls.cpp vcl/Form.cpp vcl/Memo.cpp)
+
 # formreader: the form definition read into a form's controls. It sits above
 # the form and the controls; the implementation links it in as the form's
 # definition reader.

@@ -136,23 +136,3 @@ void TBitBtn::UpdateCaption()
     button(this)->setText(vcl::qs(Text()));
 }
 
-void TBitBtn::Click()
-{
-    DispatchEvent([this] {
-        if (m_kind == TBitBtnKind::bkClose) {
-            if (TForm* form = GetParentForm(this))
-                form->Close();
-            return;
-        }
-        if (m_kind == TBitBtnKind::bkHelp) {
-            for (const TControl* c = this; c; c = c->Parent())
-                if (c->HelpContext()) {
-                    if (ApplicationHelpContext)
-                        ApplicationHelpContext(c->HelpContext());
-                    return;
-                }
-        }
-        if (m_onClick)
-            m_onClick(this);
-    });
-}

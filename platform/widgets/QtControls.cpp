@@ -81,28 +81,6 @@ void TControl::SetText(const String& Value)
     m_text = Value;
 }
 
-const TFont& TControl::Font() const
-{
-    return m_parentFont && m_parent ? m_parent->Font() : m_font;
-}
-
-void TControl::SetFont(const TFont& Value)
-{
-    m_font = Value;
-    m_parentFont = false;
-    ApplyFont();
-}
-
-void TControl::SetParentFont(bool Value)
-{
-    if (Value == m_parentFont)
-        return;
-    if (!Value)
-        m_font = Font();
-    m_parentFont = Value;
-    ApplyFont();
-}
-
 void TControl::ApplyFont()
 {
     const TFont& font = Font();
@@ -126,12 +104,6 @@ void TControl::ApplyFont()
     for (TControl* child : m_controls)
         if (child->m_parentFont)
             child->ApplyFont();
-}
-
-void TControl::SetColor(TColor Value)
-{
-    m_color = Value;
-    ColorChanged();
 }
 
 void TControl::FontChanged()

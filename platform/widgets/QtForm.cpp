@@ -150,20 +150,6 @@ QAccessibleInterface* formAccessible(FormWindow* window)
     return new FormAccessible(window);
 }
 
-void collectTabCycle(const TControl* parent, std::vector<TControl*>& cycle)
-{
-    std::vector<TControl*> children = parent->Controls();
-    // Controls without a tab order (labels) take no focus and hold nothing.
-    std::stable_sort(children.begin(), children.end(), [](const TControl* a, const TControl* b) {
-        return unsigned(a->TabOrder()) < unsigned(b->TabOrder());
-    });
-    for (TControl* child : children) {
-        if (child->TakesFocus())
-            cycle.push_back(child);
-        collectTabCycle(child, cycle);
-    }
-}
-
 void collectControls(const TControl* parent, std::vector<TControl*>& all)
 {
     for (TControl* child : parent->Controls()) {
@@ -276,13 +262,6 @@ void TForm::SetText(const String& Value)
     vcl::widget(this)->setWindowTitle(vcl::qs(Value));
 }
 
-std::vector<TControl*> TForm::TabCycle() const
-{
-    std::vector<TControl*> cycle;
-    collectTabCycle(this, cycle);
-    return cycle;
-}
-
 TControl* TForm::CancelButton() const
 {
     std::vector<TControl*> all;
@@ -355,11 +334,3 @@ void TForm::Closed()
         m_onMainFormClosed();
 }
 
-TForm* GetParentForm(const TControl* Control)
-{
-    if (!Control)
-        return nullptr;
-    while (Control->Parent())
-        Control = Control->Parent();
-    return dynamic_cast<TForm*>(const_cast<TControl*>(Control));
-}

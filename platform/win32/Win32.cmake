@@ -14,7 +14,8 @@ add_library(vcl_win32 STATIC
   win32/WinGroupBox.cpp
   win32/WinLabel.cpp
   win32/WinMemo.cpp
-  win32/WinPanel.cpp)
+  win32/WinPanel.cpp
+  ${vcl_controls_core})
 target_link_libraries(vcl_win32 PUBLIC vcl PRIVATE vcl_core_internal
   comctl32 ole32 oleaut32 oleacc uuid msimg32 gdi32 user32)
 

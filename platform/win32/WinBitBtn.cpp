@@ -130,23 +130,3 @@ void TBitBtn::UpdateCaption()
     InvalidateRect(hwnd(this), nullptr, TRUE);
 }
 
-void TBitBtn::Click()
-{
-    DispatchEvent([this] {
-        if (m_kind == TBitBtnKind::bkClose) {
-            if (TForm* form = GetParentForm(this))
-                form->Close();
-            return;
-        }
-        if (m_kind == TBitBtnKind::bkHelp) {
-            for (const TControl* c = this; c; c = c->Parent())
-                if (c->HelpContext()) {
-                    if (ApplicationHelpContext)
-                        ApplicationHelpContext(c->HelpContext());
-                    return;
-                }
-        }
-        if (m_onClick)
-            m_onClick(this);
-    });
-}

@@ -154,28 +154,6 @@ void TControl::SetText(const String& Value)
     SetWindowTextW(hwnd(this), wide(Value).c_str());
 }
 
-const TFont& TControl::Font() const
-{
-    return m_parentFont && m_parent ? m_parent->Font() : m_font;
-}
-
-void TControl::SetFont(const TFont& Value)
-{
-    m_font = Value;
-    m_parentFont = false;
-    ApplyFont();
-}
-
-void TControl::SetParentFont(bool Value)
-{
-    if (Value == m_parentFont)
-        return;
-    if (!Value)
-        m_font = Font();
-    m_parentFont = Value;
-    ApplyFont();
-}
-
 void TControl::ApplyFont()
 {
     const TFont& font = Font();
@@ -201,12 +179,6 @@ void TControl::ApplyFont()
 void TControl::FontChanged()
 {
     Realign();
-}
-
-void TControl::SetColor(TColor Value)
-{
-    m_color = Value;
-    ColorChanged();
 }
 
 void TControl::ColorChanged()

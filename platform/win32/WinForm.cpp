@@ -19,20 +19,6 @@ constexpr wchar_t formClass[] = L"VclForm";
 // maximise boxes.
 constexpr DWORD singleStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 
-void collectTabCycle(const TControl* parent, std::vector<TControl*>& cycle)
-{
-    std::vector<TControl*> children = parent->Controls();
-    // Controls without a tab order (labels) take no focus and hold nothing.
-    std::stable_sort(children.begin(), children.end(), [](const TControl* a, const TControl* b) {
-        return unsigned(a->TabOrder()) < unsigned(b->TabOrder());
-    });
-    for (TControl* child : children) {
-        if (child->TakesFocus())
-            cycle.push_back(child);
-        collectTabCycle(child, cycle);
-    }
-}
-
 void collectControls(const TControl* parent, std::vector<TControl*>& all)
 {
     for (TControl* child : parent->Controls()) {
@@ -259,13 +245,6 @@ void TForm::SetText(const String& Value)
     TControl::SetText(Value);
 }
 
-std::vector<TControl*> TForm::TabCycle() const
-{
-    std::vector<TControl*> cycle;
-    collectTabCycle(this, cycle);
-    return cycle;
-}
-
 TControl* TForm::CancelButton() const
 {
     std::vector<TControl*> all;
@@ -394,11 +373,3 @@ void TForm::Closed()
         m_onMainFormClosed();
 }
 
-TForm* GetParentForm(const TControl* Control)
-{
-    if (!Control)
-        return nullptr;
-    while (Control->Parent())
-        Control = Control->Parent();
-    return dynamic_cast<TForm*>(const_cast<TControl*>(Control));
-}

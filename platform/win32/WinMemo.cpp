@@ -20,29 +20,6 @@ void TMemo::SetLines(const std::vector<String>& Value)
     SetWindowTextW(hwnd(this), wide(text).c_str());
 }
 
-String TMemo::Text() const
-{
-    String text;
-    for (size_t i = 0; i < m_lines.size(); ++i) {
-        if (i)
-            text += '\r';
-        text += m_lines[i];
-    }
-    return text;
-}
-
-void TMemo::SetText(const String& Value)
-{
-    std::vector<String> lines(1);
-    for (char c : Value) {
-        if (c == '\r')
-            lines.emplace_back();
-        else
-            lines.back() += c;
-    }
-    SetLines(lines);
-}
-
 bool TMemo::ReadOnly() const
 {
     return (GetWindowLongPtrW(hwnd(this), GWL_STYLE) & ES_READONLY) != 0;
