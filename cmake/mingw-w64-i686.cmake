@@ -1,17 +1,4 @@
 # SPDX-License-Identifier: MIT
-# Cross-compiling for Windows (i686) with Debian's MinGW-w64 (posix threads).
-set(CMAKE_SYSTEM_NAME Windows)
+# Cross-compiling for Windows (i686) with Debian's MinGW-w64.
 set(CMAKE_SYSTEM_PROCESSOR i686)
-set(triple i686-w64-mingw32)
-set(CMAKE_CXX_COMPILER ${triple}-g++-posix)
-set(CMAKE_RC_COMPILER ${triple}-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/${triple})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-# The tests' executables run under Wine where it is installed
-# (wine-emulator.sh: wine, then waits for the prefix's wineserver to end).
-find_program(KAVRILENT_WINE wine)
-if(KAVRILENT_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-emulator.sh)
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)
