@@ -34,3 +34,13 @@ String TitleFromFileName(const String& FileName)
             base[i] = char(base[i] - 'A' + 'a');
     return base;
 }
+
+void TApplication::Dispatch(const std::function<void()>& Handler)
+{
+    DispatchEvent(Handler);
+}
+
+void TApplication::HelpContext(int)
+{
+    // No help file is installed with the program; a help context leads nowhere.
+}

@@ -75,6 +75,12 @@ protected:
 
 private:
     void ApplyFont();
+    // Forgets the parent and the children, as a control goes.
+    void Unlink();
+    // The platform's half of SetParent and SetBounds: the native window
+    // follows the new parent, the new bounds.
+    void ParentChanged();
+    void BoundsChanged();
 
     TNativeHandle m_handle;
     TControl* m_parent = nullptr;

@@ -190,19 +190,9 @@ void TApplication::Terminate()
     QCoreApplication::quit();
 }
 
-void TApplication::Dispatch(const std::function<void()>& Handler)
-{
-    DispatchEvent(Handler);
-}
-
 void TApplication::ShowException(const std::exception& E)
 {
     QMessageBox::critical(QApplication::activeWindow(), vcl::qs(m_title), QString::fromUtf8(E.what()));
-}
-
-void TApplication::HelpContext(int)
-{
-    // No help file is installed with the program; a help context leads nowhere.
 }
 
 void TApplication::SetMainForm(TForm* Form)

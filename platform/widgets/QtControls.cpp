@@ -22,26 +22,12 @@ TControl::TControl(TComponent* AOwner, TNativeHandle AHandle, TColor AColor)
 
 TControl::~TControl()
 {
-    for (TControl* child : m_controls)
-        child->m_parent = nullptr;
-    if (m_parent) {
-        auto& siblings = m_parent->m_controls;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-    }
+    Unlink();
     delete vcl::widget(this);
 }
 
-void TControl::SetParent(TControl* AParent)
+void TControl::ParentChanged()
 {
-    if (AParent == m_parent)
-        return;
-    if (m_parent) {
-        auto& siblings = m_parent->m_controls;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-    }
-    m_parent = AParent;
-    if (m_parent)
-        m_parent->m_controls.push_back(this);
     if (vcl::widget(this)) {
         vcl::widget(this)->setParent(m_parent ? vcl::widget(m_parent) : nullptr);
         // Under a parent not shown yet it is shown with the parent; shown
@@ -50,19 +36,10 @@ void TControl::SetParent(TControl* AParent)
         if (m_parent && vcl::widget(m_parent)->isVisible())
             vcl::widget(this)->show();
     }
-    if (m_parentFont)
-        ApplyFont();
 }
 
-void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+void TControl::BoundsChanged()
 {
-    m_left = ALeft;
-    m_top = ATop;
-    m_statedWidth = AWidth;
-    m_statedHeight = AHeight;
-    AutoAdjustSize(AWidth, AHeight);
-    m_width = std::max(0, AWidth);
-    m_height = std::max(0, AHeight);
     if (vcl::widget(this)) {
         // QRect keeps its right and bottom edges (left + width - 1): held
         // within Qt's widget size limit, they cannot overflow.
@@ -70,10 +47,6 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
         const int y = std::clamp(m_top, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         vcl::widget(this)->setGeometry(x, y, std::min(m_width, QWIDGETSIZE_MAX), std::min(m_height, QWIDGETSIZE_MAX));
     }
-}
-
-void TControl::AutoAdjustSize(int&, int&) const
-{
 }
 
 void TControl::SetText(const String& Value)

@@ -211,19 +211,9 @@ void TApplication::Terminate()
     PostQuitMessage(0);
 }
 
-void TApplication::Dispatch(const std::function<void()>& Handler)
-{
-    DispatchEvent(Handler);
-}
-
 void TApplication::ShowException(const std::exception& E)
 {
     MessageBoxW(GetActiveWindow(), wide(E.what()).c_str(), wide(m_title).c_str(), MB_OK | MB_ICONERROR);
-}
-
-void TApplication::HelpContext(int)
-{
-    // No help file is installed with the program; a help context leads nowhere.
 }
 
 void TApplication::SetMainForm(TForm* Form)

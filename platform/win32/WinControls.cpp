@@ -67,12 +67,7 @@ TControl::TControl(TComponent* AOwner, TNativeHandle AHandle, TColor AColor)
 
 TControl::~TControl()
 {
-    for (TControl* child : m_controls)
-        child->m_parent = nullptr;
-    if (m_parent) {
-        auto& siblings = m_parent->m_controls;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-    }
+    Unlink();
     // A form's window takes its children's along; theirs are gone then.
     HWND window = hwnd(this);
     if (window && IsWindow(window) && controlOf(window) == this) {
@@ -81,35 +76,17 @@ TControl::~TControl()
     }
 }
 
-void TControl::SetParent(TControl* AParent)
+void TControl::ParentChanged()
 {
-    if (AParent == m_parent)
-        return;
-    if (m_parent) {
-        auto& siblings = m_parent->m_controls;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-    }
-    m_parent = AParent;
-    if (m_parent)
-        m_parent->m_controls.push_back(this);
     if (const TControl* form = formOf(this); form && form != this) {
         ::SetParent(hwnd(this), hwnd(form));
         Realign();
         ShowWindow(hwnd(this), SW_SHOWNA);
     }
-    if (m_parentFont)
-        ApplyFont();
 }
 
-void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+void TControl::BoundsChanged()
 {
-    m_left = ALeft;
-    m_top = ATop;
-    m_statedWidth = AWidth;
-    m_statedHeight = AHeight;
-    AutoAdjustSize(AWidth, AHeight);
-    m_width = std::max(0, AWidth);
-    m_height = std::max(0, AHeight);
     if (isForm(this)) {
         // The stated size is the client area's; the window is that and its
         // frame, as the window's resolution draws it.
@@ -142,10 +119,6 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
         for (TControl* child : c->m_controls)
             moved.push_back(child);
     }
-}
-
-void TControl::AutoAdjustSize(int&, int&) const
-{
 }
 
 void TControl::SetText(const String& Value)
