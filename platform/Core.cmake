@@ -12,7 +12,7 @@ target_include_directories(vcl PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 # They call the platform's half (a font applied, a form closed), so each
 # implementation's library compiles them in, beside its own half, rather
 # than the vcl library, which would then need the implementation.
-set(vcl_controls_core vcl/BitBtn.cpp vcl/Controls.cpp vcl/Form.cpp vcl/Memo.cpp)
+set(vcl_controls_core vcl/BitBtn.cpp vcl/Controls.cpp vcl/Form.cpp vcl/Memo.cpp vcl/Panel.cpp)
 
 # formreader: the form definition read into a form's controls. It sits above
 # the form and the controls; the implementation links it in as the form's

@@ -1,9 +1,17 @@
 // SPDX-License-Identifier: MIT
-// What a click does on every platform: a close button closes its form, a
-// help button looks for a help context, any other runs its handler.
+// What a button is on every platform: a caption set is kept before the
+// kind's own, and a click closes the form (close button), looks for a help
+// context (help button) or runs the handler.
 #include "vcl/BitBtn.h"
 
 #include "vcl/Form.h"
+
+void TBitBtn::SetText(const String& Value)
+{
+    m_captionStored = true;
+    TControl::SetText(Value);
+    UpdateCaption();
+}
 
 void TBitBtn::Click()
 {

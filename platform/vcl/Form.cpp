@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // What a form is on every platform: the order Tab visits its controls in,
-// and the form a control sits on.
+// the form a control sits on, and its closing told once.
 #include "vcl/Form.h"
 
 #include <algorithm>
@@ -37,4 +37,13 @@ TForm* GetParentForm(const TControl* Control)
     while (Control->Parent())
         Control = Control->Parent();
     return dynamic_cast<TForm*>(const_cast<TControl*>(Control));
+}
+
+void TForm::Closed()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    if (m_onMainFormClosed)
+        m_onMainFormClosed();
 }

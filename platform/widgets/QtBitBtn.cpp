@@ -114,13 +114,6 @@ TBitBtn::TBitBtn(TComponent* AOwner)
     QObject::connect(w, &QPushButton::clicked, w, [this] { Click(); });
 }
 
-void TBitBtn::SetText(const String& Value)
-{
-    m_captionStored = true;
-    TControl::SetText(Value);
-    UpdateCaption();
-}
-
 void TBitBtn::SetKind(TBitBtnKind Value)
 {
     m_kind = Value;

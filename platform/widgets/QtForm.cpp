@@ -325,12 +325,3 @@ bool TForm::Visible() const
     return vcl::widget(this)->isVisible();
 }
 
-void TForm::Closed()
-{
-    if (m_closed)
-        return;
-    m_closed = true;
-    if (m_onMainFormClosed)
-        m_onMainFormClosed();
-}
-

@@ -48,18 +48,6 @@ void TPanel::SetText(const String& Value)
     panel(this)->setText(vcl::qs(Value));
 }
 
-void TPanel::SetBevelOuter(TBevelCut Value)
-{
-    m_bevelOuter = Value;
-    UpdateFrame();
-}
-
-void TPanel::SetBevelWidth(int Value)
-{
-    m_bevelWidth = Value;
-    UpdateFrame();
-}
-
 void TPanel::UpdateFrame()
 {
     QLabel* w = panel(this);

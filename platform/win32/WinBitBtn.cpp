@@ -109,13 +109,6 @@ TBitBtn::TBitBtn(TComponent* AOwner)
     setDrawer(hwnd(this), drawButton);
 }
 
-void TBitBtn::SetText(const String& Value)
-{
-    m_captionStored = true;
-    TControl::SetText(Value);
-    UpdateCaption();
-}
-
 void TBitBtn::SetKind(TBitBtnKind Value)
 {
     m_kind = Value;

@@ -364,12 +364,3 @@ bool TForm::Visible() const
     return IsWindowVisible(hwnd(this)) != FALSE;
 }
 
-void TForm::Closed()
-{
-    if (m_closed)
-        return;
-    m_closed = true;
-    if (m_onMainFormClosed)
-        m_onMainFormClosed();
-}
-

@@ -43,18 +43,6 @@ void TPanel::SetText(const String& Value)
     InvalidateRect(hwnd(this), nullptr, TRUE);
 }
 
-void TPanel::SetBevelOuter(TBevelCut Value)
-{
-    m_bevelOuter = Value;
-    UpdateFrame();
-}
-
-void TPanel::SetBevelWidth(int Value)
-{
-    m_bevelWidth = Value;
-    UpdateFrame();
-}
-
 void TPanel::UpdateFrame()
 {
     InvalidateRect(hwnd(this), nullptr, TRUE);
